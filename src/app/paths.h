@@ -1,0 +1,47 @@
+#pragma once
+// The program's folders and files, computed once at start. Every folder value ends
+// with a backslash.
+#include <string>
+
+namespace nimbril {
+
+struct AppPaths {
+  // User folders.
+  std::wstring TempFolder;
+  std::wstring DocumentsFolder;
+  std::wstring PicturesFolder;
+  std::wstring MusicFolder;
+  std::wstring DesktopFolder;
+  std::wstring SystemDriveRoot;
+  // Program tree (read-mostly resources).
+  std::wstring ProgramFolder;
+  std::wstring ResFolder;
+  std::wstring LangFolder;
+  // Data tree.
+  std::wstring DataRoot;
+  std::wstring ThemesFolder;
+  std::wstring DataFolder;
+  std::wstring BackupFolder;
+  std::wstring BackupIconsFolder;
+  std::wstring ShortcutsFolder;
+  std::wstring IconsFolder;
+  std::wstring FolderIconsFolder;
+  std::wstring LinksFolder;
+  std::wstring ItemsFile;
+  std::wstring SettingsFile;
+  bool portable = false;
+};
+
+// The process-wide values; empty strings until InitDataFolders has run.
+const AppPaths& Paths();
+
+// Fills the data-tree values from the program folder and the user's folders, and the
+// portable decision (ProgramFolder + "AppData\" exists). Pure: creates nothing.
+AppPaths ComputeDataPaths(const std::wstring& program_folder, const std::wstring& documents_folder,
+                          bool portable_folder_exists);
+
+// Looks up the user folders, computes every path and creates the folders, in order.
+// Called once at start, before anything reads a setting.
+void InitDataFolders();
+
+}  // namespace nimbril
