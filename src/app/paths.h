@@ -2,6 +2,8 @@
 // The program's folders and files, computed once at start. Every folder value ends
 // with a backslash.
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace nimbril {
 
@@ -39,6 +41,19 @@ const AppPaths& Paths();
 // portable decision (ProgramFolder + "AppData\" exists). Pure: creates nothing.
 AppPaths ComputeDataPaths(const std::wstring& program_folder, const std::wstring& documents_folder,
                           bool portable_folder_exists);
+
+// The data folders in the order they are created.
+std::vector<std::wstring> FoldersToCreate(const AppPaths& paths);
+// The rule of EnsureFolder: create only a missing folder whose trimmed path is
+// longer than a drive root.
+bool ShouldCreateFolder(std::wstring_view path, bool exists);
+
+// Creates one folder level when ShouldCreateFolder says so; failures are ignored.
+void EnsureFolder(const std::wstring& path);
+// ExpandEnvVarsWith over the process environment.
+std::wstring ExpandEnvVars(const std::wstring& path);
+// ExpandEnvVars, then CombinePath with base, or ProgramFolder when base is empty.
+std::wstring ResolveItemPath(const std::wstring& path, const std::wstring& base);
 
 // Looks up the user folders, computes every path and creates the folders, in order.
 // Called once at start, before anything reads a setting.
