@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/xml.h"
+
+namespace nimbril {
+namespace {
+
+TEST(XmlWriter, WritesTheReadableFormByteForByte) {
+  XmlElement root("shortcuts");
+  XmlElement* a = root.AppendElement("item");
+  a->SetAttribute("path", "C:\\Tools\\a.exe");
+  a->SetAttribute("text", "A & <B> \"q\"");
+  XmlElement* folder = root.AppendElement("item");
+  folder->SetAttribute("isFolder", "true");
+  folder->AppendElement("item")->SetAttribute("text", "child");
+  root.AppendElement("note")->AppendText("x<y");
+
+  EXPECT_EQ(WriteXml(root),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+            "<shortcuts>\r\n"
+            "\t<item path=\"C:\\Tools\\a.exe\" text=\"A &amp; &lt;B&gt; &quot;q&quot;\"/>\r\n"
+            "\t<item isFolder=\"true\">\r\n"
+            "\t\t<item text=\"child\"/>\r\n"
+            "\t</item>\r\n"
+            "\t<note>x&lt;y</note>\r\n"
+            "</shortcuts>\r\n");
+}
+
+TEST(XmlWriter, EmptyRootIsAnEmptyElementTag) {
+  EXPECT_EQ(WriteXml(XmlElement("shortcuts")),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts/>\r\n");
+}
+
+TEST(XmlWriter, AttributesKeepTheOrderOfFirstWrite) {
+  XmlElement e("item");
+  e.SetAttribute("text", "a");
+  e.SetAttribute("page", "1");
+  e.SetAttribute("text", "b");  // rewrite keeps the place
+  e.RemoveAttribute("page");
+  e.SetAttribute("page", "2");  // a removed attribute comes back at the end
+  e.SetAttribute("index", "3");
+  EXPECT_EQ(WriteXml(e), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                         "<item text=\"b\" page=\"2\" index=\"3\"/>\r\n");
+}
+
+TEST(XmlRoundTrip, ValuesSurviveWriteAndRead) {
+  const std::string values[] = {
+      "plain",
+      "tab\there, line\r\nbreak, lone\rcr and \nlf",
+      "&<>\"' all five",
+      "\xE7\xAE\x80\xF0\x9F\x98\x80 non-ASCII",
+      "  padded  ",
+      "",
+  };
+  for (const auto& v : values) {
+    XmlElement root("r");
+    root.AppendElement("item")->SetAttribute("v", v);
+    const auto back = ParseXml(WriteXml(root));
+    ASSERT_TRUE(back) << v;
+    const auto* got = back->ChildElements().at(0)->FindAttribute("v");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, v);
+  }
+}
+
+TEST(XmlReader, ReadsTheConstructsOfTheFormat) {
+  const std::string doc =
+      "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+      "<!-- head -->\n"
+      "<?app ignored?>\n"
+      "<shortcuts>\n"
+      "  <item text='it&apos;s' path=\"a&#x41;&#66;&lt;\"/>\n"
+      "  <!-- dropped -->\n"
+      "  <other kind=\"x\"><![CDATA[<raw & text>]]> tail</other>\n"
+      "</shortcuts>\n"
+      "<!-- trailer -->";
+  const auto root = ParseXml(doc);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->name(), "shortcuts");
+  const auto kids = root->ChildElements();
+  ASSERT_EQ(kids.size(), 2u);
+  EXPECT_EQ(*kids[0]->FindAttribute("text"), "it's");
+  EXPECT_EQ(*kids[0]->FindAttribute("path"), "aAB<");
+  EXPECT_EQ(kids[1]->name(), "other");
+  ASSERT_EQ(kids[1]->contents().size(), 1u);
+  EXPECT_EQ(kids[1]->contents()[0].text, "<raw & text> tail");
+  // Comments and the whitespace between elements are gone.
+  EXPECT_EQ(root->contents().size(), 2u);
+}
+
+TEST(XmlReader, ReadsUtf16WithAMark) {
+  const std::u16string text = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><r a=\"\u00e9\U0001F600\"/>";
+  std::string le = "\xFF\xFE";
+  std::string be = "\xFE\xFF";
+  for (char16_t c : text) {
+    le += static_cast<char>(c & 0xFF);
+    le += static_cast<char>(c >> 8);
+    be += static_cast<char>(c >> 8);
+    be += static_cast<char>(c & 0xFF);
+  }
+  for (const auto& bytes : {le, be}) {
+    const auto root = ParseXml(bytes);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(*root->FindAttribute("a"), "\xC3\xA9\xF0\x9F\x98\x80");
+  }
+}
+
+TEST(XmlReader, OtherElementsSurviveAReadAndWrite) {
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+      "<shortcuts>\r\n"
+      "\t<item text=\"a\"/>\r\n"
+      "\t<group name=\"g\">\r\n"
+      "\t\t<entry>value one</entry>\r\n"
+      "\t\t<entry/>\r\n"
+      "\t</group>\r\n"
+      "</shortcuts>\r\n";
+  const auto root = ParseXml(doc);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(WriteXml(*root), doc);
+}
+
+TEST(XmlReader, MixedContentSettlesAfterOneSave) {
+  const auto first = ParseXml("<r><a/> text <b/></r>");
+  ASSERT_TRUE(first);
+  const std::string once = WriteXml(*first);
+  const auto second = ParseXml(once);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(WriteXml(*second), once);
+}
+
+TEST(XmlReader, RefusesMalformedInput) {
+  const std::string cases[] = {
+      "",
+      "   ",
+      "<r>",
+      "<r></s>",
+      "<r><a></r></a>",
+      "<r a=\"1\" a=\"2\"/>",
+      "<r a=\"1\"b=\"2\"/>",
+      "<r a=1/>",
+      "<r a=\"x<y\"/>",
+      "<r>&unknown;</r>",
+      "<r>&#0;</r>",
+      "<r>&#xD800;</r>",
+      "<r>&#1114112;</r>",
+      "<r>&#99999999999999999999;</r>",
+      "<r>&amp</r>",
+      "<r>]]></r>",
+      "<r><!-- a -- b --></r>",
+      "<r/><s/>",
+      "<r/>text",
+      "text<r/>",
+      "<r><![CDATA[open</r>",
+      "<r><?xml version=\"1.0\"?></r>",
+      "<!-- c --><?xml version=\"1.0\"?><r/>",
+      "<?xml encoding=\"utf-8\"?><r/>",
+      "<?xml version=\"2.0\"?><r/>",
+      "<r>\x01</r>",
+      "<1r/>",
+      "<r><!ELEMENT x ANY></r>",
+      std::string("<r>\0</r>", 8),
+  };
+  for (const auto& c : cases) EXPECT_FALSE(ParseXml(c)) << c;
+}
+
+TEST(XmlReader, RefusesInvalidEncodings) {
+  const std::string cases[] = {
+      "<r a=\"\xC3\"/>",              // truncated sequence
+      "<r a=\"\xC0\xAF\"/>",          // overlong
+      "<r a=\"\xED\xA0\x80\"/>",      // encoded surrogate
+      "<r a=\"\xF4\x90\x80\x80\"/>",  // beyond U+10FFFF
+      "<r a=\"\xEF\xBF\xBF\"/>",      // U+FFFF is not an XML character
+      "<r a=\"\xFF\"/>",
+      std::string("\xFF\xFE<\0r\0/\0>", 9),            // odd UTF-16 length
+      std::string("\xFF\xFE<\0r\0\x00\xD8/\0>\0", 12),  // lone high surrogate
+      std::string("<\0r\0/\0>\0", 8),                   // UTF-16 without a mark
+  };
+  for (const auto& c : cases) EXPECT_FALSE(ParseXml(c)) << c.size();
+}
+
+TEST(XmlReader, EveryTruncationOfAGoodFileIsRefusedWithoutReadingPastTheEnd) {
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n"
+      "\t<item text=\"a&amp;b\" path=\"&#xE9;\"/>\r\n"
+      "\t<item isFolder=\"true\"><item text=\"c\"/><![CDATA[x]]><!--c--><?p q?></item>\r\n"
+      "</shortcuts>";
+  ASSERT_TRUE(ParseXml(doc));
+  for (std::size_t n = 0; n < doc.size(); ++n) {
+    // A heap copy of exactly n bytes lets the sanitizers see any overread.
+    const std::string cut = doc.substr(0, n);
+    EXPECT_FALSE(ParseXml(cut)) << n;
+  }
+}
+
+TEST(XmlReader, NestingLimitEndsTheReadCleanly) {
+  auto nested = [](int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<a>";
+    for (int i = 0; i < depth; ++i) s += "</a>";
+    return s;
+  };
+  EXPECT_TRUE(ParseXml(nested(kXmlMaxDepth)));
+  EXPECT_FALSE(ParseXml(nested(kXmlMaxDepth + 1)));
+  EXPECT_FALSE(ParseXml(nested(100000)));
+}
+
+TEST(XmlReader, RefusesADoctypeSoNoEntityIsExpanded) {
+  const std::string laughs =
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE lolz [\n"
+      " <!ENTITY lol \"lol\">\n"
+      " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+      " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+      "]>\n"
+      "<lolz>&lol2;</lolz>";
+  const std::string external =
+      "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"file:///etc/passwd\"><r>&x;</r>";
+  EXPECT_FALSE(ParseXml(laughs));
+  EXPECT_FALSE(ParseXml(external));
+  EXPECT_FALSE(ParseXml("<!DOCTYPE r><r/>"));
+}
+
+TEST(XmlReader, RefusesInputOverTheSizeLimit) {
+  std::string big = "<r a=\"";
+  big.append(kXmlMaxBytes, 'x');
+  big += "\"/>";
+  EXPECT_FALSE(ParseXml(big));
+}
+
+TEST(XmlElementTree, RemoveChildDetachesOnlyItsOwnChildren) {
+  XmlElement root("r");
+  XmlElement* a = root.AppendElement("a");
+  XmlElement other("o");
+  XmlElement* foreign = other.AppendElement("f");
+  EXPECT_FALSE(root.RemoveChild(foreign));
+  EXPECT_EQ(a->parent(), &root);
+  auto detached = root.RemoveChild(a);
+  ASSERT_TRUE(detached);
+  EXPECT_EQ(detached->parent(), nullptr);
+  EXPECT_TRUE(root.ChildElements().empty());
+}
+
+}  // namespace
+}  // namespace nimbril
