@@ -1,0 +1,39 @@
+#pragma once
+// The process-wide settings store, bound to Paths().SettingsFile and read from it on
+// first use. Nothing reaches the disk before FlushSettings.
+//
+// Main thread only: the store is neither locked nor meant to be shared with the
+// background tasks.
+#include <string>
+#include <string_view>
+
+#include "app/settings_store.h"
+
+namespace nimbril {
+
+// Reads return the default when the file is missing or unreadable; none of these
+// functions ever throws.
+std::wstring ReadSettingString(std::wstring_view section, std::wstring_view key, std::wstring_view def);
+int ReadSettingInt(std::wstring_view section, std::wstring_view key, int def);
+float ReadSettingFloat(std::wstring_view section, std::wstring_view key, float def);
+bool ReadSettingBool(std::wstring_view section, std::wstring_view key, bool def);
+
+void WriteSettingString(std::wstring_view section, std::wstring_view key, std::wstring_view value,
+                        std::wstring_view def);
+void WriteSettingInt(std::wstring_view section, std::wstring_view key, int value, int def);
+void WriteSettingFloat(std::wstring_view section, std::wstring_view key, float value, float def);
+void WriteSettingBool(std::wstring_view section, std::wstring_view key, bool value);
+
+// Writes the whole store over the settings file, atomically. False when the write
+// failed, or when the file existed but could not be read at start (it is left alone
+// then, so a passing lock never wipes the user's preferences). The values in memory
+// stay in force either way.
+bool FlushSettings();
+
+// The store itself, for the launcher form's one-pass read.
+SettingsStore& ProcessSettings();
+
+// For tests: forgets the store and binds it to another file, read on next use.
+void ResetSettingsForFile(const std::wstring& path);
+
+}  // namespace nimbril
