@@ -33,6 +33,7 @@ class LanguageState {
   std::wstring Translate(std::wstring_view text, std::wstring_view section = kLanguageSection,
                          std::wstring_view identifier = {});
 
+  const std::wstring& lang_folder() const { return lang_folder_; }
   const std::wstring& lang_name() const { return lang_name_; }
   const std::wstring& language_file() const { return language_file_; }
   const std::wstring& language_name() const { return language_name_; }
