@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "items/items_store.h"
+
+namespace nimbril {
+namespace {
+
+const std::wstring kFile = L"S\\items.xml";
+
+// Files in memory, with switches for the failures the store must survive.
+class FakeFiles : public ItemsFileAccess {
+ public:
+  std::map<std::wstring, std::string> files;
+  bool fail_writes = false;
+  bool fail_reads = false;
+  bool fail_moves = false;
+  bool too_large = false;
+  int writes = 0;
+
+  bool FileExists(const std::wstring& path) override { return files.count(path) > 0; }
+  ReadResult ReadFile(const std::wstring& path) override {
+    if (too_large) return {std::nullopt, true};
+    if (fail_reads || !files.count(path)) return {};
+    return {files[path], false};
+  }
+  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override {
+    ++writes;
+    if (fail_writes) return false;
+    files[path] = std::string(bytes);
+    return true;
+  }
+  std::wstring MoveAside(const std::wstring& path) override {
+    if (fail_moves) return L"";
+    const std::wstring aside = path + L".aside" + std::to_wstring(files.size());
+    files[aside] = files[path];
+    files.erase(path);
+    return aside;
+  }
+};
+
+constexpr char kGood[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n\t<item text=\"a\"/>\r\n</shortcuts>\r\n";
+constexpr char kEmpty[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts/>\r\n";
+
+TEST(ItemsStore, ReadsAnExistingFileWithoutWriting) {
+  FakeFiles fs;
+  fs.files[kFile] = kGood;
+  ItemsStore store(fs, kFile);
+  EXPECT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(store.document().root()->ChildElements().size(), 1u);
+  EXPECT_TRUE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.writes, 0);
+}
+
+TEST(ItemsStore, FirstStartWritesTheDefaultContent) {
+  FakeFiles fs;
+  ItemsStore store(fs, kFile);
+  const auto result = store.Open([](ItemsDocument& d) { d.root()->AppendElement("item")->SetAttribute("text", "a"); });
+  EXPECT_EQ(result, ItemsOpenResult::kCreatedDefault);
+  EXPECT_EQ(fs.files[kFile], kGood);
+  EXPECT_FALSE(store.document().modified());
+}
+
+TEST(ItemsStore, UnreadableXmlIsKeptAsideAndAFreshFileWritten) {
+  const std::string broken = "<shortcuts><item text=\"mine\"></shortcuts>";
+  FakeFiles fs;
+  fs.files[kFile] = broken;
+  ItemsStore store(fs, kFile);
+  EXPECT_EQ(store.Open(nullptr), ItemsOpenResult::kKeptAside);
+  ASSERT_FALSE(store.kept_aside_path().empty());
+  EXPECT_EQ(fs.files[store.kept_aside_path()], broken);
+  EXPECT_EQ(fs.files[kFile], kEmpty);
+  ASSERT_NE(store.document().root(), nullptr);
+}
+
+TEST(ItemsStore, AFileThatCannotBeSecuredIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    bool fail_reads, fail_moves, too_large;
+    ItemsOpenResult result;
+  };
+  const Case cases[] = {
+      {"locked", true, false, false, ItemsOpenResult::kUnreadable},
+      {"broken and cannot be moved", false, true, false, ItemsOpenResult::kUnreadable},
+      {"too large and cannot be moved", false, true, true, ItemsOpenResult::kUnreadable},
+      {"too large", false, false, true, ItemsOpenResult::kKeptAside},
+  };
+  for (const auto& c : cases) {
+    FakeFiles fs;
+    fs.files[kFile] = "<shortcuts>";
+    fs.fail_reads = c.fail_reads;
+    fs.fail_moves = c.fail_moves;
+    fs.too_large = c.too_large;
+    ItemsStore store(fs, kFile);
+    EXPECT_EQ(store.Open(nullptr), c.result) << c.name;
+    if (c.result == ItemsOpenResult::kUnreadable) {
+      // Changes made during the session stay in memory but never replace the file.
+      store.document().WriteAttrString(store.document().root()->AppendElement("item"), "text", L"x", L"");
+      EXPECT_FALSE(store.SaveItemsIfModified()) << c.name;
+      EXPECT_EQ(fs.files[kFile], "<shortcuts>") << c.name;
+      EXPECT_EQ(fs.writes, 0) << c.name;
+    }
+  }
+}
+
+TEST(ItemsStore, AFailedSaveKeepsTheChangeForTheNextSave) {
+  FakeFiles fs;
+  fs.files[kFile] = kEmpty;
+  ItemsStore store(fs, kFile);
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  ItemsDocument& doc = store.document();
+  doc.WriteAttrString(doc.AppendElement(doc.root(), "item"), "text", L"a", L"");
+
+  fs.fail_writes = true;
+  EXPECT_FALSE(store.SaveItemsIfModified());
+  EXPECT_TRUE(doc.modified());
+  EXPECT_EQ(fs.files[kFile], kEmpty);
+
+  fs.fail_writes = false;
+  EXPECT_TRUE(store.SaveItemsIfModified());  // the exit's save, say
+  EXPECT_FALSE(doc.modified());
+  EXPECT_EQ(fs.files[kFile], kGood);
+}
+
+TEST(ItemsStore, FailedFirstWriteOfTheDefaultsIsRetried) {
+  FakeFiles fs;
+  fs.fail_writes = true;
+  ItemsStore store(fs, kFile);
+  store.Open([](ItemsDocument& d) { d.root()->AppendElement("item")->SetAttribute("text", "a"); });
+  EXPECT_TRUE(store.document().modified());
+  fs.fail_writes = false;
+  EXPECT_TRUE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.files[kFile], kGood);
+}
+
+TEST(ItemsStore, SavesOnlyOnTheDocumentsThread) {
+  FakeFiles fs;
+  fs.files[kFile] = kEmpty;
+  ItemsStore store(fs, kFile);
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  store.document().MarkModified();
+  bool saved = true;
+  std::thread([&] { saved = store.SaveItemsIfModified(); }).join();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(fs.writes, 0);
+  EXPECT_TRUE(store.document().modified());
+}
+
+TEST(UnreadableItemsFileName, StampAndAttemptNumber) {
+  const LocalTimeParts t{2026, 3, 1, 14, 5, 9};
+  EXPECT_EQ(UnreadableItemsFileName(L"C:\\D\\items.xml", t, 1),
+            L"C:\\D\\items.xml.unreadable-2026-03-01_14-05-09");
+  EXPECT_EQ(UnreadableItemsFileName(L"C:\\D\\items.xml", t, 3),
+            L"C:\\D\\items.xml.unreadable-2026-03-01_14-05-09-3");
+}
+
+}  // namespace
+}  // namespace nimbril
