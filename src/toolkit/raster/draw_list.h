@@ -26,6 +26,7 @@ class DrawList final : public Canvas {
  private:
   enum class Op { kPushClip, kPopClip, kClear, kCopy, kImage, kMask, kPath };
   struct Entry {
+    explicit Entry(Op o) : op(o) {}
     Op op;
     IntRect rect;
     ConstBitmapView image;

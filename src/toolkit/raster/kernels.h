@@ -1,0 +1,40 @@
+#pragma once
+// The row kernels behind the painter, in a scalar form and vector forms chosen at
+// run time by what the processor offers. All forms produce identical pixels.
+#include <cstddef>
+#include <cstdint>
+
+#include "toolkit/raster/bitmap.h"
+
+namespace nimbril::raster::detail {
+
+// One column of an axis-aligned bilinear scale: reads source x and x + 1.
+struct XSample {
+  std::int32_t x;
+  std::int32_t fx;  // 0..128
+};
+
+struct Kernels {
+  const char* name;
+  // dst = src scaled by alpha (0..256) over dst.
+  void (*blend_span)(Pixel* dst, const Pixel* src, int n, std::uint32_t alpha);
+  // dst = color (premultiplied) scaled by coverage and alpha, over dst.
+  void (*blend_mask_span)(Pixel* dst, const std::uint8_t* coverage, int n, Pixel color,
+                          std::uint32_t alpha);
+  // Bilinear samples between rows r0 and r1 (fy 0..128 toward r1) at xs, over dst.
+  void (*bilinear_scaled_span)(Pixel* dst, int n, const Pixel* r0, const Pixel* r1,
+                               std::uint32_t fy, const XSample* xs, std::uint32_t alpha);
+  // Bilinear samples stepping (u, v) in 16.16 source pixels by (du, dv) per pixel,
+  // over dst. Every sample and its right and lower neighbours lie inside the source.
+  void (*bilinear_affine_span)(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stride,
+                               std::int32_t u, std::int32_t v, std::int32_t du,
+                               std::int32_t dv, std::uint32_t alpha);
+};
+
+const Kernels& ScalarKernels();
+const Kernels* Sse41Kernels();  // nullptr when the processor lacks SSE4.1
+const Kernels* Avx2Kernels();   // nullptr when the processor lacks AVX2
+// The fastest available form.
+const Kernels& ActiveKernels();
+
+}  // namespace nimbril::raster::detail

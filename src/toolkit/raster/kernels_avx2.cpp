@@ -1,0 +1,170 @@
+// AVX2 row kernels: eight pixels a step, two bilinear samples per instruction (one
+// in each 128-bit half). Same arithmetic as pixel_math.h.
+#include "toolkit/raster/kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "toolkit/raster/pixel_math.h"
+
+#define NIMBRIL_AVX2 __attribute__((target("avx2")))
+
+namespace nimbril::raster::detail {
+namespace {
+
+NIMBRIL_AVX2 inline __m256i Scale8(__m256i s, __m256i alpha16) {
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+  __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+  lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, alpha16), half), 8);
+  hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, alpha16), half), 8);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+NIMBRIL_AVX2 inline __m256i Div255x16(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+NIMBRIL_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alpha_bytes =
+      _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
+                       7, 11, 11, 11, 11, 15, 15, 15, 15);
+  const __m256i inv = _mm256_xor_si256(_mm256_shuffle_epi8(s, alpha_bytes), _mm256_set1_epi8(-1));
+  const __m256i lo = Div255x16(
+      _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(inv, zero)));
+  const __m256i hi = Div255x16(
+      _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(inv, zero)));
+  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+
+NIMBRIL_AVX2 inline void Finish8(Pixel* dst, __m256i s, std::uint32_t alpha, __m256i a16) {
+  if (alpha < 256) s = Scale8(s, a16);
+  if (_mm256_testz_si256(s, s)) return;
+  __m256i* d = reinterpret_cast<__m256i*>(dst);
+  _mm256_storeu_si256(d, Over8(s, _mm256_loadu_si256(d)));
+}
+
+// Bilinear samples for two pixels, one per 128-bit half, as 32-bit channels.
+// tl/bl: top and bottom pixel pairs of the first sample, th/bh of the second.
+NIMBRIL_AVX2 inline __m256i Sample2(const Pixel* tl, const Pixel* bl, const Pixel* th,
+                                    const Pixel* bh, int fy_l, int fy_h, int fx_l, int fx_h) {
+  const __m256i zero = _mm256_setzero_si256();
+  auto pair = [](const Pixel* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  const __m256i a = _mm256_unpacklo_epi8(_mm256_set_m128i(pair(th), pair(tl)), zero);
+  const __m256i b = _mm256_unpacklo_epi8(_mm256_set_m128i(pair(bh), pair(bl)), zero);
+  const __m256i gy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(kWeightOne - fy_h)),
+                                      _mm_set1_epi16(static_cast<short>(kWeightOne - fy_l)));
+  const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fy_h)),
+                                      _mm_set1_epi16(static_cast<short>(fy_l)));
+  __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(a, gy), _mm256_mullo_epi16(b, fy));
+  v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                              0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+  const __m256i w = _mm256_set_m128i(_mm_set1_epi32((fx_h << 16) | (kWeightOne - fx_h)),
+                                     _mm_set1_epi32((fx_l << 16) | (kWeightOne - fx_l)));
+  const __m256i r = _mm256_madd_epi16(v, w);
+  return _mm256_srli_epi32(_mm256_add_epi32(r, _mm256_set1_epi32(1 << (2 * kWeightBits - 1))),
+                           2 * kWeightBits);
+}
+
+// Packs samples of pixels (0,4), (1,5), (2,6), (3,7) into eight pixels in order.
+NIMBRIL_AVX2 inline __m256i Pack8(const __m256i q[4]) {
+  return _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+}
+
+NIMBRIL_AVX2 void BlendSpan(Pixel* dst, const Pixel* src, int n, std::uint32_t alpha) {
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    Finish8(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), alpha, a16);
+  ScalarKernels().blend_span(dst + i, src + i, n - i, alpha);
+}
+
+NIMBRIL_AVX2 void BlendMaskSpan(Pixel* dst, const std::uint8_t* coverage, int n, Pixel color,
+                                std::uint32_t alpha) {
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  const __m256i color16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(color)));
+  const __m256i spread_lo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,
+                                             0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3);
+  const __m256i spread_hi = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,
+                                             4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::int64_t eight;
+    std::memcpy(&eight, coverage + i, 8);
+    if (eight == 0) continue;
+    // Coverage of pixels 0-3 in the low half and 4-7 in the high half, as 16-bit lanes.
+    __m256i m = _mm256_cvtepu8_epi16(_mm_cvtsi64_si128(eight));
+    m = _mm256_permute4x64_epi64(m, 0xD8);  // pixels 0-3 in the low half, 4-7 in the high
+    m = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(m, a16), _mm256_set1_epi16(128)), 8);
+    const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_shuffle_epi8(m, spread_lo), color16));
+    const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_shuffle_epi8(m, spread_hi), color16));
+    const __m256i s = _mm256_packus_epi16(lo, hi);
+    if (_mm256_testz_si256(s, s)) continue;
+    __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+    _mm256_storeu_si256(d, Over8(s, _mm256_loadu_si256(d)));
+  }
+  ScalarKernels().blend_mask_span(dst + i, coverage + i, n - i, color, alpha);
+}
+
+NIMBRIL_AVX2 void BilinearScaledSpan(Pixel* dst, int n, const Pixel* r0, const Pixel* r1,
+                                     std::uint32_t fy, const XSample* xs, std::uint32_t alpha) {
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  const int f = static_cast<int>(fy);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const XSample& l = xs[i + k];
+      const XSample& h = xs[i + k + 4];
+      q[k] = Sample2(r0 + l.x, r1 + l.x, r0 + h.x, r1 + h.x, f, f, l.fx, h.fx);
+    }
+    Finish8(dst + i, Pack8(q), alpha, a16);
+  }
+  ScalarKernels().bilinear_scaled_span(dst + i, n - i, r0, r1, fy, xs + i, alpha);
+}
+
+NIMBRIL_AVX2 void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stride,
+                                     std::int32_t u, std::int32_t v, std::int32_t du,
+                                     std::int32_t dv, std::uint32_t alpha) {
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t ul = u + k * du, vl = v + k * dv;
+      const std::int32_t uh = ul + 4 * du, vh = vl + 4 * dv;
+      const Pixel* pl = src + (vl >> 16) * stride + (ul >> 16);
+      const Pixel* ph = src + (vh >> 16) * stride + (uh >> 16);
+      constexpr int kShift = 16 - kWeightBits, kMaskW = kWeightOne - 1;
+      q[k] = Sample2(pl, pl + stride, ph, ph + stride, (vl >> kShift) & kMaskW,
+                     (vh >> kShift) & kMaskW, (ul >> kShift) & kMaskW, (uh >> kShift) & kMaskW);
+    }
+    Finish8(dst + i, Pack8(q), alpha, a16);
+    u += 8 * du;
+    v += 8 * dv;
+  }
+  ScalarKernels().bilinear_affine_span(dst + i, n - i, src, stride, u, v, du, dv, alpha);
+}
+
+}  // namespace
+
+const Kernels* Avx2Kernels() {
+  static const Kernels k{"avx2", BlendSpan, BlendMaskSpan, BilinearScaledSpan, BilinearAffineSpan};
+  static const bool supported = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return supported ? &k : nullptr;
+}
+
+}  // namespace nimbril::raster::detail
+
+#else
+
+namespace nimbril::raster::detail {
+const Kernels* Avx2Kernels() { return nullptr; }
+}  // namespace nimbril::raster::detail
+
+#endif

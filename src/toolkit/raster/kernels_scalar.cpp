@@ -1,0 +1,60 @@
+#include "toolkit/raster/kernels.h"
+#include "toolkit/raster/pixel_math.h"
+
+namespace nimbril::raster::detail {
+namespace {
+
+void BlendSpan(Pixel* dst, const Pixel* src, int n, std::uint32_t alpha) {
+  for (int i = 0; i < n; ++i) {
+    const Pixel s = ScalePixel(src[i], alpha);
+    if (s != 0) dst[i] = Over(s, dst[i]);
+  }
+}
+
+void BlendMaskSpan(Pixel* dst, const std::uint8_t* coverage, int n, Pixel color,
+                   std::uint32_t alpha) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t m = ScaleCoverage(coverage[i], alpha);
+    if (m != 0) dst[i] = Over(CoverColor(color, m), dst[i]);
+  }
+}
+
+void BilinearScaledSpan(Pixel* dst, int n, const Pixel* r0, const Pixel* r1, std::uint32_t fy,
+                        const XSample* xs, std::uint32_t alpha) {
+  for (int i = 0; i < n; ++i) {
+    const int x = xs[i].x;
+    const Pixel s = ScalePixel(Bilinear(r0[x], r0[x + 1], r1[x], r1[x + 1], xs[i].fx, fy), alpha);
+    if (s != 0) dst[i] = Over(s, dst[i]);
+  }
+}
+
+void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stride,
+                        std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
+                        std::uint32_t alpha) {
+  for (int i = 0; i < n; ++i, u += du, v += dv) {
+    const Pixel* p = src + (v >> 16) * stride + (u >> 16);
+    const std::uint32_t fx = (u >> (16 - kWeightBits)) & (kWeightOne - 1);
+    const std::uint32_t fy = (v >> (16 - kWeightBits)) & (kWeightOne - 1);
+    const Pixel s = ScalePixel(Bilinear(p[0], p[1], p[stride], p[stride + 1], fx, fy), alpha);
+    if (s != 0) dst[i] = Over(s, dst[i]);
+  }
+}
+
+}  // namespace
+
+const Kernels& ScalarKernels() {
+  static const Kernels k{"scalar", BlendSpan, BlendMaskSpan, BilinearScaledSpan,
+                         BilinearAffineSpan};
+  return k;
+}
+
+const Kernels& ActiveKernels() {
+  static const Kernels& k = [] () -> const Kernels& {
+    if (const Kernels* avx2 = Avx2Kernels()) return *avx2;
+    if (const Kernels* sse = Sse41Kernels()) return *sse;
+    return ScalarKernels();
+  }();
+  return k;
+}
+
+}  // namespace nimbril::raster::detail

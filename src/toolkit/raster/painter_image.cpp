@@ -1,0 +1,151 @@
+// Images and coverage masks under a transform: straight blends for whole-pixel
+// translations, a column table for axis-aligned scales, fixed-point stepping for
+// rotations; pixels whose samples straddle the source's border go the careful way.
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/raster/kernels.h"
+#include "toolkit/raster/painter.h"
+#include "toolkit/raster/pixel_math.h"
+#include "toolkit/raster/sampling.h"
+
+namespace nimbril::raster {
+namespace {
+
+using detail::RowMapping;
+
+// Target pixels that can receive anything from a w x h source under the transform:
+// sample points within half a pixel outside the source still pick up its border.
+IntRect Footprint(const Affine& to_target, int w, int h, const IntRect& clip) {
+  const RectF reach{-0.5, -0.5, w + 1.0, h + 1.0};
+  return Intersect(EnclosingRect(to_target.MapRect(reach)), clip);
+}
+
+// The i in [0, n) whose samples and their right and lower neighbours are all inside.
+void InteriorRange(const RowMapping& m, int w, int h, int n, int& lo, int& hi) {
+  lo = 0;
+  hi = n;
+  detail::RestrictRange(m.u, m.du, static_cast<std::int64_t>(w - 1) << 16, lo, hi);
+  detail::RestrictRange(m.v, m.dv, static_cast<std::int64_t>(h - 1) << 16, lo, hi);
+}
+
+void BlendEdgePixels(Pixel* row, const ConstBitmapView& src, const RowMapping& m, int from,
+                     int to, std::uint32_t alpha) {
+  for (int i = from; i < to; ++i) {
+    const Pixel s = detail::ScalePixel(
+        detail::SampleOrTransparent(src, m.u + i * m.du, m.v + i * m.dv), alpha);
+    if (s != 0) row[i] = detail::Over(s, row[i]);
+  }
+}
+
+}  // namespace
+
+void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, float opacity) {
+  const std::uint32_t alpha = detail::OpacityToAlpha(opacity);
+  if (alpha == 0 || src.Empty()) return;
+  const detail::Kernels& k = detail::ActiveKernels();
+
+  if (to_target.IsIntegerTranslation()) {
+    const int x = static_cast<int>(to_target.tx), y = static_cast<int>(to_target.ty);
+    const IntRect r = Intersect(
+        IntRect{x, y, static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + src.width, 1 << 30)),
+                static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + src.height, 1 << 30))},
+        Clip());
+    for (int row = r.top; row < r.bottom; ++row) {
+      k.blend_span(target_.Row(row) + r.left, src.Row(row - y) + (r.left - x), r.Width(), alpha);
+    }
+    return;
+  }
+
+  const std::optional<Affine> inverse = to_target.Inverse();
+  if (!inverse) return;
+  const IntRect area = Footprint(to_target, src.width, src.height, Clip());
+  if (area.Empty()) return;
+  const int n = area.Width();
+  const bool fast = src.width < detail::kMaxFastSourceSide &&
+                    src.height < detail::kMaxFastSourceSide && src.width > 1 && src.height > 1;
+
+  if (to_target.IsAxisAligned() && fast) {
+    // Columns map the same way on every row: one table for the whole image.
+    const RowMapping first = detail::MapRow(*inverse, area.left, area.top);
+    int lo = 0, hi = n;
+    detail::RestrictRange(first.u, first.du, static_cast<std::int64_t>(src.width - 1) << 16, lo, hi);
+    std::vector<detail::XSample> xs(std::max(hi - lo, 0));
+    for (int i = lo; i < hi; ++i) {
+      const std::int64_t u = first.u + i * first.du;
+      xs[i - lo] = {static_cast<std::int32_t>(u >> 16),
+                    static_cast<std::int32_t>((u >> (16 - detail::kWeightBits)) &
+                                              (detail::kWeightOne - 1))};
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+      const RowMapping m = detail::MapRow(*inverse, area.left, y);
+      Pixel* row = target_.Row(y) + area.left;
+      if (m.v < 0 || m.v >= (static_cast<std::int64_t>(src.height - 1) << 16) || lo >= hi) {
+        BlendEdgePixels(row, src, m, 0, n, alpha);
+        continue;
+      }
+      const int sy = static_cast<int>(m.v >> 16);
+      const auto fy = static_cast<std::uint32_t>((m.v >> (16 - detail::kWeightBits)) &
+                                                 (detail::kWeightOne - 1));
+      BlendEdgePixels(row, src, m, 0, lo, alpha);
+      k.bilinear_scaled_span(row + lo, hi - lo, src.Row(sy), src.Row(sy + 1), fy, xs.data(), alpha);
+      BlendEdgePixels(row, src, m, hi, n, alpha);
+    }
+    return;
+  }
+
+  for (int y = area.top; y < area.bottom; ++y) {
+    const RowMapping m = detail::MapRow(*inverse, area.left, y);
+    Pixel* row = target_.Row(y) + area.left;
+    int lo = 0, hi = 0;
+    if (fast) InteriorRange(m, src.width, src.height, n, lo, hi);
+    if (lo >= hi) {
+      BlendEdgePixels(row, src, m, 0, n, alpha);
+      continue;
+    }
+    BlendEdgePixels(row, src, m, 0, lo, alpha);
+    // Inside the source every position fits 32 bits; a lone pixel needs no step.
+    const bool single = hi - lo == 1;
+    k.bilinear_affine_span(row + lo, hi - lo, src.pixels, src.stride,
+                           static_cast<std::int32_t>(m.u + lo * m.du),
+                           static_cast<std::int32_t>(m.v + lo * m.dv),
+                           single ? 0 : static_cast<std::int32_t>(m.du),
+                           single ? 0 : static_cast<std::int32_t>(m.dv), alpha);
+    BlendEdgePixels(row, src, m, hi, n, alpha);
+  }
+}
+
+void Painter::DrawMask(const MaskView& mask, const Affine& to_target, Argb color,
+                       float opacity) {
+  const std::uint32_t alpha = detail::OpacityToAlpha(opacity);
+  const Pixel c = Premultiply(color);
+  if (alpha == 0 || c == 0 || mask.Empty()) return;
+  const detail::Kernels& k = detail::ActiveKernels();
+
+  if (to_target.IsIntegerTranslation()) {
+    const int x = static_cast<int>(to_target.tx), y = static_cast<int>(to_target.ty);
+    const IntRect r = Intersect(
+        IntRect{x, y, static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + mask.width, 1 << 30)),
+                static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + mask.height, 1 << 30))},
+        Clip());
+    for (int row = r.top; row < r.bottom; ++row) {
+      k.blend_mask_span(target_.Row(row) + r.left, mask.Row(row - y) + (r.left - x), r.Width(), c,
+                        alpha);
+    }
+    return;
+  }
+
+  const std::optional<Affine> inverse = to_target.Inverse();
+  if (!inverse) return;
+  const IntRect area = Footprint(to_target, mask.width, mask.height, Clip());
+  if (area.Empty()) return;
+  std::vector<std::uint8_t> coverage(area.Width());
+  for (int y = area.top; y < area.bottom; ++y) {
+    const RowMapping m = detail::MapRow(*inverse, area.left, y);
+    for (int i = 0; i < area.Width(); ++i)
+      coverage[i] = detail::SampleCoverageOrZero(mask, m.u + i * m.du, m.v + i * m.dv);
+    k.blend_mask_span(target_.Row(y) + area.left, coverage.data(), area.Width(), c, alpha);
+  }
+}
+
+}  // namespace nimbril::raster
