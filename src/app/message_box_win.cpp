@@ -43,8 +43,10 @@ int ShowMessageBox(std::wstring_view text, int kind) {
   try {
     const std::wstring message(text);
     const std::wstring caption = Translate(kAppTitle);
+    // System-modal is the documented way to the top-most style; some hosts ignore
+    // MB_TOPMOST alone.
     return MessageBoxW(OwnerForThisThread(), message.c_str(), caption.c_str(),
-                       style | MB_TOPMOST | MB_SETFOREGROUND);
+                       style | MB_SYSTEMMODAL | MB_TOPMOST | MB_SETFOREGROUND);
   } catch (...) {
     return 0;
   }
