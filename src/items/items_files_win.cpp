@@ -1,0 +1,89 @@
+#include "items/items_files_win.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include "app/language.h"
+#include "base/file_io.h"
+#include "base/text.h"
+#include "base/xml.h"
+#include "items/default_items.h"
+
+namespace nimbril {
+namespace {
+
+constexpr int kMaxAsideAttempts = 1000;
+
+bool NameIsTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+}  // namespace
+
+bool WinItemsFileAccess::FileExists(const std::wstring& path) { return nimbril::FileExists(path); }
+
+ItemsFileAccess::ReadResult WinItemsFileAccess::ReadFile(const std::wstring& path) {
+  ReadResult result;
+  result.bytes = ReadFileBytes(path, kXmlMaxBytes);
+  if (!result.bytes) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+      const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+      result.too_large = size > kXmlMaxBytes;
+    }
+  }
+  return result;
+}
+
+bool WinItemsFileAccess::WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+  return nimbril::WriteFileAtomic(path, bytes);
+}
+
+std::wstring WinItemsFileAccess::MoveAside(const std::wstring& path) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const LocalTimeParts stamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  // Without MOVEFILE_REPLACE_EXISTING a rename never lands on an earlier copy.
+  for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
+    const std::wstring aside = UnreadableItemsFileName(path, stamp, attempt);
+    if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return aside;
+    if (!NameIsTaken(GetLastError())) break;
+  }
+  // Held open by someone else: a copy keeps the content just as safe.
+  for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
+    const std::wstring aside = UnreadableItemsFileName(path, stamp, attempt);
+    if (CopyFileW(path.c_str(), aside.c_str(), TRUE)) return aside;
+    if (!NameIsTaken(GetLastError())) break;
+  }
+  return L"";
+}
+
+std::wstring NewFolderGuid() {
+  GUID guid{};
+  if (FAILED(CoCreateGuid(&guid))) return L"";
+  wchar_t text[64] = {};
+  if (StringFromGUID2(guid, text, 64) == 0) return L"";
+  return UpperCase(text);
+}
+
+void CreateDefaultItemsFile(ItemsDocument& document, int items_per_page) {
+  const std::vector<TXShortcut> top = DiscoverApplications(DiscoverySet::kTopLevel);
+  const std::vector<TXShortcut> accessories = DiscoverApplications(DiscoverySet::kAccessories);
+  FillDefaultItems(document, items_per_page, top, accessories, Translate(L"Accessories"));
+}
+
+bool CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
+                        const std::wstring& file_name) {
+  const std::wstring target = links_folder + file_name;
+  if (EqualsNoCase(source, target)) return nimbril::FileExists(target);
+  return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+}
+
+AddItemEnvironment MakeAddItemEnvironment(const std::wstring& links_folder) {
+  AddItemEnvironment env;
+  env.copy_into_links = [links_folder](const std::wstring& source, const std::wstring& name) {
+    return CopyLinkIntoFolder(source, links_folder, name);
+  };
+  env.folder_exists = [](const std::wstring& path) { return FolderExists(path); };
+  return env;
+}
+
+}  // namespace nimbril

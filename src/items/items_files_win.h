@@ -1,0 +1,35 @@
+#pragma once
+// The items file on a real disk, and the other machine services the items need.
+#include <string>
+
+#include "items/item_edit.h"
+#include "items/items_store.h"
+
+namespace nimbril {
+
+class WinItemsFileAccess : public ItemsFileAccess {
+ public:
+  bool FileExists(const std::wstring& path) override;
+  ReadResult ReadFile(const std::wstring& path) override;
+  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
+  // Renames to "<file>.unreadable-<local date and time>[-N]"; when the file cannot be
+  // renamed, copies it to that name instead (the original is then safe to replace).
+  std::wstring MoveAside(const std::wstring& path) override;
+};
+
+// A new GUID in the form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+std::wstring NewFolderGuid();
+
+// The first-run content: discovers the programs and fills the document, placing
+// items_per_page to a page; the accessories folder gets the translated caption.
+void CreateDefaultItemsFile(ItemsDocument& document, int items_per_page);
+
+// Copies a dropped shortcut file into links_folder under file_name, replacing a
+// file of that name. True when the links folder holds it afterwards.
+bool CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
+                        const std::wstring& file_name);
+
+// The environment AddItem uses on this machine.
+AddItemEnvironment MakeAddItemEnvironment(const std::wstring& links_folder);
+
+}  // namespace nimbril
