@@ -132,4 +132,9 @@ bool ShouldRetireIcon(const std::wstring& icon_file, const IconFolders& folders)
   return !EqualsNoCase(icon_file, FallbackIconPath(folders));
 }
 
+bool IsInsideIconCache(const std::wstring& file, const IconFolders& folders) {
+  return !folders.icons.empty() && file.size() > folders.icons.size() &&
+         StartsWithNoCase(file, folders.icons);
+}
+
 }  // namespace nimbril

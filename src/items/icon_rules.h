@@ -85,5 +85,8 @@ NewItemIcon ChooseNewItemIcon(const std::wstring& icon, const std::wstring& path
 // Whether a deleted shortcut's icon file is moved into the backup: not a stock icon
 // (under the cache's Default\ folder, any case) and not the fallback.
 bool ShouldRetireIcon(const std::wstring& icon_file, const IconFolders& folders);
+// Only files inside the cache are deleted when retired: an icon the user picked from
+// elsewhere is the user's own file.
+bool IsInsideIconCache(const std::wstring& file, const IconFolders& folders);
 
 }  // namespace nimbril
