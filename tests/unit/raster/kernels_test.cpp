@@ -1,0 +1,129 @@
+// Every vector form of the row kernels must give the scalar form's pixels exactly,
+// whichever form this machine would pick.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "raster/raster_reference.h"
+#include "toolkit/raster/kernels.h"
+
+namespace nimbril::raster {
+namespace {
+
+using detail::Kernels;
+
+std::vector<const Kernels*> VectorForms() {
+  std::vector<const Kernels*> forms;
+  if (const Kernels* k = detail::Sse41Kernels()) forms.push_back(k);
+  if (const Kernels* k = detail::Avx2Kernels()) forms.push_back(k);
+  return forms;
+}
+
+std::vector<Pixel> RandomRow(int n, std::mt19937& rng) {
+  std::vector<Pixel> row(n);
+  for (Pixel& p : row) p = reference::RandomPremultiplied(rng);
+  return row;
+}
+
+constexpr std::uint32_t kAlphas[] = {256, 255, 128, 1, 0, 77};
+constexpr int kLengths[] = {1, 3, 4, 7, 8, 9, 17, 64, 203};
+
+TEST(RasterKernels, BlendSpanMatchesScalar) {
+  std::mt19937 rng(1);
+  for (const Kernels* k : VectorForms()) {
+    for (std::uint32_t alpha : kAlphas) {
+      for (int n : kLengths) {
+        const std::vector<Pixel> src = RandomRow(n, rng);
+        std::vector<Pixel> want = RandomRow(n, rng), got = want;
+        detail::ScalarKernels().blend_span(want.data(), src.data(), n, alpha);
+        k->blend_span(got.data(), src.data(), n, alpha);
+        ASSERT_EQ(got, want) << k->name << " alpha " << alpha << " n " << n;
+      }
+    }
+  }
+}
+
+TEST(RasterKernels, BlendMaskSpanMatchesScalar) {
+  std::mt19937 rng(2);
+  for (const Kernels* k : VectorForms()) {
+    for (std::uint32_t alpha : kAlphas) {
+      for (int n : kLengths) {
+        std::vector<std::uint8_t> cov(n);
+        for (auto& c : cov) c = rng() % 3 == 0 ? 0 : static_cast<std::uint8_t>(rng());
+        const Pixel color = reference::RandomPremultiplied(rng);
+        std::vector<Pixel> want = RandomRow(n, rng), got = want;
+        detail::ScalarKernels().blend_mask_span(want.data(), cov.data(), n, color, alpha);
+        k->blend_mask_span(got.data(), cov.data(), n, color, alpha);
+        ASSERT_EQ(got, want) << k->name << " alpha " << alpha << " n " << n;
+      }
+    }
+  }
+}
+
+TEST(RasterKernels, BilinearScaledSpanMatchesScalar) {
+  std::mt19937 rng(3);
+  const int src_w = 64;
+  const std::vector<Pixel> r0 = RandomRow(src_w, rng), r1 = RandomRow(src_w, rng);
+  for (const Kernels* k : VectorForms()) {
+    for (std::uint32_t alpha : kAlphas) {
+      for (int n : kLengths) {
+        std::vector<detail::XSample> xs(n);
+        for (auto& s : xs) s = {static_cast<int>(rng() % (src_w - 1)), static_cast<int>(rng() % 129)};
+        const std::uint32_t fy = rng() % 129;
+        std::vector<Pixel> want = RandomRow(n, rng), got = want;
+        detail::ScalarKernels().bilinear_scaled_span(want.data(), n, r0.data(), r1.data(), fy,
+                                                     xs.data(), alpha);
+        k->bilinear_scaled_span(got.data(), n, r0.data(), r1.data(), fy, xs.data(), alpha);
+        ASSERT_EQ(got, want) << k->name << " alpha " << alpha << " n " << n;
+      }
+    }
+  }
+}
+
+TEST(RasterKernels, BilinearAffineSpanMatchesScalar) {
+  std::mt19937 rng(4);
+  const int w = 80, h = 80;
+  const Bitmap src = reference::RandomBitmap(w, h, rng);
+  for (const Kernels* k : VectorForms()) {
+    for (std::uint32_t alpha : kAlphas) {
+      for (int n : kLengths) {
+        // A step small enough that n samples from the centre stay inside.
+        const std::int32_t limit = (w / 2 - 2) * 65536 / n;
+        auto step = [&] { return static_cast<std::int32_t>(rng() % (2 * limit + 1)) - limit; };
+        const std::int32_t du = step(), dv = step();
+        const std::int32_t u = (w / 2) * 65536 + static_cast<std::int32_t>(rng() % 65536);
+        const std::int32_t v = (h / 2) * 65536 + static_cast<std::int32_t>(rng() % 65536);
+        std::vector<Pixel> want = RandomRow(n, rng), got = want;
+        detail::ScalarKernels().bilinear_affine_span(want.data(), n, src.Row(0), src.Stride(), u, v,
+                                                     du, dv, alpha);
+        k->bilinear_affine_span(got.data(), n, src.Row(0), src.Stride(), u, v, du, dv, alpha);
+        ASSERT_EQ(got, want) << k->name << " alpha " << alpha << " n " << n;
+      }
+    }
+  }
+}
+
+// The scalar arithmetic itself against exact values.
+TEST(RasterKernels, ScalarBlendIsTheOverOperator) {
+  struct Case {
+    Pixel src, dst;
+    std::uint32_t alpha;
+    Pixel want;
+  };
+  const Case cases[] = {
+      {0xFF102030u, 0xFF405060u, 256, 0xFF102030u},  // opaque replaces
+      {0x00000000u, 0xFF405060u, 256, 0xFF405060u},  // transparent keeps
+      {0x80800000u, 0xFF0000FFu, 256, 0xFF80007Fu},  // half red over blue
+      {0xFFFFFFFFu, 0xFF000000u, 128, 0xFF808080u},  // white at half opacity over black
+      {0xFFFFFFFFu, 0x00000000u, 0, 0x00000000u},    // zero opacity draws nothing
+  };
+  for (const Case& c : cases) {
+    Pixel d = c.dst;
+    detail::ScalarKernels().blend_span(&d, &c.src, 1, c.alpha);
+    EXPECT_EQ(d, c.want) << std::hex << c.src << " over " << c.dst;
+  }
+}
+
+}  // namespace
+}  // namespace nimbril::raster
