@@ -12,6 +12,7 @@
 namespace nimbril::scene {
 
 class Animation;
+class GlyphSource;
 
 // Distance of the viewer from the plane Z = 0: depth z draws at D / (D + z).
 inline constexpr float kCameraDistancePx = 1000.0f;
@@ -42,6 +43,10 @@ class Scene {
   PointF Centre() const { return {width_ / 2.0f, height_ / 2.0f}; }
   // Screen scale of depth z about the scene centre (0 when behind the viewer).
   static float DepthScale(float z);
+
+  // Text measuring and rasterising, provided by the host.
+  void SetGlyphSource(GlyphSource* glyphs) { glyphs_ = glyphs; }
+  GlyphSource* Glyphs() const { return glyphs_; }
 
   // Durations of all animations are multiplied by this (0 = jump to the end).
   void SetAnimationDurationScale(double scale);
@@ -107,6 +112,7 @@ class Scene {
 
   const Clock& clock_;
   SceneHost* host_;
+  GlyphSource* glyphs_ = nullptr;
   std::unique_ptr<Node> root_;
   int width_ = 0;
   int height_ = 0;
