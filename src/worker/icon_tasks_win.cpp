@@ -1,0 +1,167 @@
+#include "worker/icon_tasks_win.h"
+
+#include <vector>
+
+#include "app/paths.h"
+#include "base/file_io.h"
+#include "items/folder_icon_win.h"
+#include "items/icon_cache_win.h"
+#include "items/icon_extract_win.h"
+#include "items/item_data.h"
+#include "toolkit/image_codec_win.h"
+#include "worker/task_names.h"
+
+namespace nimbril {
+namespace {
+
+// Hands one picture to the main thread, with the `icon` field change it brings.
+PictureSink MainThreadSink(TaskContext& context, IconTaskHost& host) {
+  return [&context, &host](ItemPicture picture) {
+    context.PostToMainThread([&host, picture = std::move(picture)] {
+      if (picture.icon_field) {
+        if (TscItemData* item = FindItemById(host.Items(), picture.item_id)) {
+          item->icon = *picture.icon_field;
+        }
+      }
+      host.ItemPictureReady(picture.item_id, picture.picture);
+    });
+  };
+}
+
+class LoadPageIconsWork final : public TaskWork {
+ public:
+  LoadPageIconsWork(IconTaskHost& host, const IconTaskFolders& folders, int page)
+      : host_(host), folders_(folders), page_(page) {
+    entries_ = SnapshotPage(host.Items(), page,
+                            [&host](const TscItemData& item) { return host.HasIconImage(item); });
+    sources_ = {folders.folders, folders.folder_icons_folder, host.FolderBackground()};
+  }
+
+  void Execute(TaskContext& context) override {
+    const PictureSink sink = MainThreadSink(context, host_);
+    const StopRequested stop = [&context] { return context.Closing(); };
+    for (const PageEntryFacts& entry : entries_) {
+      if (context.Closing()) return;
+      // A failing item does not stop the page.
+      try {
+        if (entry.is_folder) {
+          LoadFolderIcons(entry.folder, sources_, sink, stop);
+        } else {
+          sink(LoadItemPicture(entry.shortcut, folders_.folders));
+        }
+      } catch (...) {
+      }
+    }
+  }
+
+  void Done() override {
+    host_.SaveItemsIfModified();
+    host_.PageIconsLoaded(page_);
+  }
+
+ private:
+  IconTaskHost& host_;
+  IconTaskFolders folders_;
+  int page_;
+  std::vector<PageEntryFacts> entries_;
+  FolderIconSources sources_;
+};
+
+class ConvertIconWork final : public TaskWork {
+ public:
+  ConvertIconWork(IconTaskHost& host, const IconTaskFolders& folders, const TaskArgs& args)
+      : host_(host), folders_(folders), target_(args.Arg1),
+        item_id_(ParseTaskNumber(args.Arg2, -1)), source_(args.Arg3) {}
+
+  void Execute(TaskContext& context) override {
+    if (item_id_ < 0) return;
+    if (IsTaskPicture(source_) && FileExists(source_)) {
+      ExtractIconToPng(source_, target_);
+    } else {
+      const std::int64_t handle = ParseTaskNumber(source_, -1);
+      if (handle < 0) return;
+      const UniqueIcon icon(reinterpret_cast<HICON>(static_cast<std::intptr_t>(handle)));
+      IconToPng(icon.get(), target_, PreferredShellIconSize());
+    }
+    // A missing PNG leaves the icon image as it is.
+    if (!FileExists(target_)) return;
+    ItemPicture picture;
+    picture.item_id = static_cast<std::uint64_t>(item_id_);
+    picture.picture = raster::SharedBitmap::Publish(LoadPicture(target_));
+    MainThreadSink(context, host_)(std::move(picture));
+    CopyIconToBackup(target_, folders_.backup_icons_folder);
+  }
+
+  void Done() override {
+    if (item_id_ >= 0) host_.ItemIconConverted(static_cast<std::uint64_t>(item_id_));
+  }
+
+ private:
+  IconTaskHost& host_;
+  IconTaskFolders folders_;
+  std::wstring target_;
+  std::int64_t item_id_;
+  std::wstring source_;
+};
+
+class RefreshFolderWork final : public TaskWork {
+ public:
+  RefreshFolderWork(IconTaskHost& host, const IconTaskFolders& folders, const TscItemData& folder)
+      : host_(host),
+        facts_(FolderFacts(folder)),
+        sources_{folders.folders, folders.folder_icons_folder, host.FolderBackground()} {}
+
+  void Execute(TaskContext& context) override {
+    ComposeFolderIcon(facts_, sources_, MainThreadSink(context, host_), {});
+  }
+
+  void Done() override { host_.FolderIconRefreshed(facts_.id); }
+
+ private:
+  IconTaskHost& host_;
+  FolderIconFacts facts_;
+  FolderIconSources sources_;
+};
+
+}  // namespace
+
+IconTaskFolders AppIconTaskFolders() {
+  const AppPaths& paths = Paths();
+  return {AppIconFolders(), paths.FolderIconsFolder, paths.BackupIconsFolder};
+}
+
+void RegisterIconTasks(BackgroundWorker& worker, IconTaskHost& host, IconTaskFolders folders) {
+  worker.RegisterTask(std::string(kTaskLoadAllIconFile),
+                      [&host, folders](const TaskArgs& args) -> std::unique_ptr<TaskWork> {
+                        const auto page = ParseTaskNumber(args.Arg1, 0);
+                        if (page < 0 || page > 1000) return nullptr;
+                        return std::make_unique<LoadPageIconsWork>(host, folders, static_cast<int>(page));
+                      });
+  worker.RegisterTask(std::string(kTaskGetFileIconToPng),
+                      [&host, folders](const TaskArgs& args) -> std::unique_ptr<TaskWork> {
+                        return std::make_unique<ConvertIconWork>(host, folders, args);
+                      });
+  worker.RegisterTask(std::string(kTaskRefreshFolderIcon),
+                      [&host, folders](const TaskArgs& args) -> std::unique_ptr<TaskWork> {
+                        const auto id = ParseTaskNumber(args.Arg1, 0);
+                        if (id <= 0) return nullptr;
+                        const TscItemData* folder =
+                            FindItemById(host.Items(), static_cast<std::uint64_t>(id));
+                        if (!folder || !folder->isFolder) return nullptr;
+                        return std::make_unique<RefreshFolderWork>(host, folders, *folder);
+                      });
+}
+
+bool StartIconConversion(BackgroundWorker& worker, const std::wstring& target,
+                         std::uint64_t item_id, UniqueIcon icon) {
+  if (!icon) return false;
+  const auto handle = reinterpret_cast<std::intptr_t>(icon.get());
+  if (!worker.StartBackgroundTask(kTaskGetFileIconToPng, target, std::to_wstring(item_id),
+                                  std::to_wstring(handle))) {
+    return false;  // icon is freed on return
+  }
+  icon.release();
+  return true;
+}
+
+}  // namespace nimbril
