@@ -13,6 +13,7 @@ namespace nimbril::scene {
 
 class Animation;
 class GlyphSource;
+class PictureLoader;
 
 // Distance of the viewer from the plane Z = 0: depth z draws at D / (D + z).
 inline constexpr float kCameraDistancePx = 1000.0f;
@@ -47,6 +48,9 @@ class Scene {
   // Text measuring and rasterising, provided by the host.
   void SetGlyphSource(GlyphSource* glyphs) { glyphs_ = glyphs; }
   GlyphSource* Glyphs() const { return glyphs_; }
+  // Picture files for controls that name them, provided by the host.
+  void SetPictureLoader(PictureLoader* loader) { pictures_ = loader; }
+  PictureLoader* Pictures() const { return pictures_; }
 
   // Durations of all animations are multiplied by this (0 = jump to the end).
   void SetAnimationDurationScale(double scale);
@@ -113,6 +117,7 @@ class Scene {
   const Clock& clock_;
   SceneHost* host_;
   GlyphSource* glyphs_ = nullptr;
+  PictureLoader* pictures_ = nullptr;
   std::unique_ptr<Node> root_;
   int width_ = 0;
   int height_ = 0;
