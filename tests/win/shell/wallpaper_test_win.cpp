@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/background_picture_win.h"
+#include "shell/system_info_win.h"
+#include "shell/wallpaper_watch.h"
+#include "shell/wallpaper_win.h"
+#include "support/test_support_win.h"
+
+namespace nimbril::testing {
+namespace {
+
+// Sets the desktop wallpaper for the test and puts the previous one back afterwards.
+class WallpaperScope {
+ public:
+  WallpaperScope() : previous_(DesktopWallpaperPath()) {}
+  ~WallpaperScope() { Set(previous_); }
+  WallpaperScope(const WallpaperScope&) = delete;
+  WallpaperScope& operator=(const WallpaperScope&) = delete;
+  static bool Set(const std::wstring& path) {
+    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
+                                 SPIF_UPDATEINIFILE) != FALSE;
+  }
+
+ private:
+  std::wstring previous_;
+};
+
+// A 24-bit bottom-up BMP of one colour.
+std::string SolidBmp(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+  const int row = (width * 3 + 3) & ~3;
+  const int image = row * height;
+  std::string out(54 + image, '\0');
+  auto put32 = [&](std::size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + image);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, image);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
+      out[at] = static_cast<char>(b);
+      out[at + 1] = static_cast<char>(g);
+      out[at + 2] = static_cast<char>(r);
+    }
+  }
+  return out;
+}
+
+TEST(DesktopWallpaperPath, ReportsTheSystemsWallpaperFile) {
+  TempDir dir;
+  const std::wstring file = dir / L"wall paper.bmp";
+  ASSERT_TRUE(WriteBytes(file, SolidBmp(16, 8, 10, 20, 30)));
+  WallpaperScope scope;
+  ASSERT_TRUE(WallpaperScope::Set(file));
+  EXPECT_EQ(DesktopWallpaperPath(), file);
+  const WallpaperObservation seen = ObserveWallpaper();
+  EXPECT_EQ(seen.path, file);
+  EXPECT_EQ(seen.size, ReadBytes(file).size());
+}
+
+TEST(FileSizeOf, EmptyForMissingFilesAndFolders) {
+  TempDir dir;
+  EXPECT_FALSE(FileSizeOf(dir / L"missing.bmp"));
+  EXPECT_FALSE(FileSizeOf(dir.path()));
+  EXPECT_FALSE(FileSizeOf(L""));
+  ASSERT_TRUE(WriteBytes(dir / L"five.bin", "12345"));
+  EXPECT_EQ(FileSizeOf(dir / L"five.bin"), 5u);
+}
+
+TEST(WallpaperWatch, PicksUpAWallpaperReplacedInPlaceWithinTwoTicks) {
+  TempDir dir;
+  const std::wstring file = dir / L"wallpaper.bmp";
+  ASSERT_TRUE(WriteBytes(file, SolidBmp(16, 9, 200, 0, 0)));
+  WallpaperScope scope;
+  ASSERT_TRUE(WallpaperScope::Set(file));
+
+  const RECT monitor{0, 0, 32, 18};
+  WallpaperWatch watch;
+  watch.Remember(ObserveWallpaper());
+  EXPECT_FALSE(watch.Tick(ObserveWallpaper()));
+
+  // The same file rewritten with another picture of another size.
+  ASSERT_TRUE(WriteBytes(file, SolidBmp(32, 18, 0, 0, 200)));
+  bool rebuilt = false;
+  for (int tick = 0; tick < 2 && !rebuilt; ++tick) rebuilt = watch.Tick(ObserveWallpaper());
+  ASSERT_TRUE(rebuilt);
+  // Nothing in the virtual desktop draws the wallpaper, so it comes from the file.
+  const auto background = LoadBackgroundPicture({false, L"", monitor});
+  ASSERT_TRUE(background);
+  if (background->source == BackgroundSource::kWallpaperFile) {
+    EXPECT_EQ(background->picture.At(5, 5), 0xFF0000C8u);
+  }
+  EXPECT_EQ(background->wallpaper.path, file);
+  EXPECT_FALSE(watch.Tick(ObserveWallpaper()));
+}
+
+TEST(ClientAreaAnimationEnabled, FollowsTheSystemPreference) {
+  BOOL previous = TRUE;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &previous, 0));
+  for (const BOOL value : {FALSE, TRUE}) {
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                                      reinterpret_cast<void*>(static_cast<INT_PTR>(value)), 0));
+    EXPECT_EQ(ClientAreaAnimationEnabled(), value != FALSE);
+  }
+  SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                        reinterpret_cast<void*>(static_cast<INT_PTR>(previous)), 0);
+}
+
+TEST(MonitorCount, CountsTheDisplays) {
+  int monitors = 0;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR, HDC, LPRECT, LPARAM counter) -> BOOL {
+        ++*reinterpret_cast<int*>(counter);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  EXPECT_EQ(MonitorCount(), monitors);
+  EXPECT_GE(MonitorCount(), 1);
+}
+
+}  // namespace
+}  // namespace nimbril::testing
