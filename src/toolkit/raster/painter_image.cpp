@@ -139,12 +139,48 @@ void Painter::DrawMask(const MaskView& mask, const Affine& to_target, Argb color
   if (!inverse) return;
   const IntRect area = Footprint(to_target, mask.width, mask.height, Clip());
   if (area.Empty()) return;
-  std::vector<std::uint8_t> coverage(area.Width());
+  const int n = area.Width();
+  std::vector<std::uint8_t> coverage(n);
+  const bool fast = mask.width < detail::kMaxFastSourceSide &&
+                    mask.height < detail::kMaxFastSourceSide && mask.width > 1 && mask.height > 1;
+  // Axis-aligned (text on a page at depth): one column table, no bounds checks inside.
+  int lo = 0, hi = 0;
+  std::vector<detail::XSample> xs;
+  if (fast && to_target.IsAxisAligned()) {
+    const RowMapping first = detail::MapRow(*inverse, area.left, area.top);
+    hi = n;
+    detail::RestrictRange(first.u, first.du, static_cast<std::int64_t>(mask.width - 1) << 16, lo, hi);
+    xs.resize(std::max(hi - lo, 0));
+    for (int i = lo; i < hi; ++i) {
+      const std::int64_t u = first.u + i * first.du;
+      xs[i - lo] = {static_cast<std::int32_t>(u >> 16),
+                    static_cast<std::int32_t>((u >> (16 - detail::kWeightBits)) &
+                                              (detail::kWeightOne - 1))};
+    }
+  }
   for (int y = area.top; y < area.bottom; ++y) {
     const RowMapping m = detail::MapRow(*inverse, area.left, y);
-    for (int i = 0; i < area.Width(); ++i)
-      coverage[i] = detail::SampleCoverageOrZero(mask, m.u + i * m.du, m.v + i * m.dv);
-    k.blend_mask_span(target_.Row(y) + area.left, coverage.data(), area.Width(), c, alpha);
+    const bool row_inside =
+        lo < hi && m.v >= 0 && m.v < (static_cast<std::int64_t>(mask.height - 1) << 16);
+    if (!row_inside) {
+      for (int i = 0; i < n; ++i)
+        coverage[i] = detail::SampleCoverageOrZero(mask, m.u + i * m.du, m.v + i * m.dv);
+    } else {
+      for (int i = 0; i < lo; ++i)
+        coverage[i] = detail::SampleCoverageOrZero(mask, m.u + i * m.du, m.v + i * m.dv);
+      const std::uint8_t* r0 = mask.Row(static_cast<int>(m.v >> 16));
+      const std::uint8_t* r1 = r0 + mask.stride;
+      const auto fy = static_cast<std::uint32_t>((m.v >> (16 - detail::kWeightBits)) &
+                                                 (detail::kWeightOne - 1));
+      for (int i = lo; i < hi; ++i) {
+        const detail::XSample& x = xs[i - lo];
+        coverage[i] = detail::BilinearCoverage(r0[x.x], r0[x.x + 1], r1[x.x], r1[x.x + 1],
+                                               static_cast<std::uint32_t>(x.fx), fy);
+      }
+      for (int i = hi; i < n; ++i)
+        coverage[i] = detail::SampleCoverageOrZero(mask, m.u + i * m.du, m.v + i * m.dv);
+    }
+    k.blend_mask_span(target_.Row(y) + area.left, coverage.data(), n, c, alpha);
   }
 }
 
