@@ -34,6 +34,10 @@ std::wstring ProgramFilePath() {
 
 std::wstring AutostartArgument(bool desk_mode) { return desk_mode ? L"" : L"start"; }
 
+bool ApplyAutostartSetting(bool auto_start, bool desk_mode) {
+  return SetAutostart(auto_start, kShellEntryName, AutostartArgument(desk_mode));
+}
+
 bool SetAutostart(bool enabled, const std::wstring& name, const std::wstring& argument) {
   return SetAutostartFor(enabled, name, argument, ProgramFilePath());
 }

@@ -20,4 +20,8 @@ bool SetAutostartFor(bool enabled, const std::wstring& name, const std::wstring&
 // desk mode, where the launcher shows itself on the desktop at once.
 std::wstring AutostartArgument(bool desk_mode);
 
+// What form creation and a desk-mode switch do: the "Nimbril" Run value on or off as
+// `AutoStart` says, with the argument for the mode.
+bool ApplyAutostartSetting(bool auto_start, bool desk_mode);
+
 }  // namespace nimbril

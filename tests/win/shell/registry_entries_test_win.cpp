@@ -79,11 +79,16 @@ TEST_F(ShellRegistry, AutostartLeavesOtherRunValuesAlone) {
   DeleteValue(run.get(), L"OtherProgram");
 }
 
-TEST_F(ShellRegistry, AutostartWithoutFilesUsesThisProgram) {
-  ASSERT_TRUE(SetAutostart(true, kShellEntryName, L"start"));
+TEST_F(ShellRegistry, TheAutoStartSettingRegistersThisProgramForTheMode) {
   wchar_t module[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, module, MAX_PATH);
-  EXPECT_EQ(UserValue(kRunKey, L"Nimbril"), L"\"" + std::wstring(module) + L"\" start");
+  const std::wstring quoted = L"\"" + std::wstring(module) + L"\"";
+  ASSERT_TRUE(ApplyAutostartSetting(true, false));
+  EXPECT_EQ(UserValue(kRunKey, L"Nimbril"), quoted + L" start");
+  ASSERT_TRUE(ApplyAutostartSetting(true, true));
+  EXPECT_EQ(UserValue(kRunKey, L"Nimbril"), quoted);
+  ASSERT_TRUE(ApplyAutostartSetting(false, true));
+  EXPECT_FALSE(UserValue(kRunKey, L"Nimbril"));
 }
 
 const ShellEntryFiles kFiles{kProgram, L"C:\\Program Files\\Nimbril Test\\VeltraneStarter.exe",
