@@ -204,6 +204,23 @@ TEST(CheckButton, HoverBrightensAndAPressHeldOutsideDoesNot) {
   EXPECT_EQ(b.CurrentBrightness(), 10);
 }
 
+TEST(PictureLoader, RelativePathsJoinTheRootFolder) {
+  const struct {
+    const wchar_t* folder;
+    const wchar_t* path;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"C:\\App\\", L"Res\\a.png", L"C:\\App\\Res\\a.png"},
+      {L"C:\\App", L"Res\\a.png", L"C:\\App\\Res\\a.png"},
+      {L"C:\\App\\", L"D:\\b.png", L"D:\\b.png"},
+      {L"C:\\App\\", L"\\\\server\\c.png", L"\\\\server\\c.png"},
+      {L"C:\\App\\", L"\\d.png", L"\\d.png"},
+      {L"", L"e.png", L"e.png"},
+      {L"C:\\App\\", L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveAgainstFolder(c.folder, c.path), c.expected);
+}
+
 TEST(ColorAdjust, BrightnessStaysWithinAlpha) {
   raster::Bitmap b(3, 1);
   b.At(0, 0) = 0xFF808080u;

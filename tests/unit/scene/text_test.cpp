@@ -222,7 +222,16 @@ TEST(TextNode, HaloAndShadowSurroundTheGlyphs) {
   EXPECT_EQ(PixelAt(comp, 3, 12, 15), 0xFFFFFFFFu);  // the text stays on top
   EXPECT_EQ(PixelAt(comp, 3, 17, 15), 0xFF000000u);
 
+  // An outline at the back with no alpha draws nothing either; in front it
+  // rings the glyph without covering it.
   f.text.SetTextFrame({});
+  f.text.SetOutline({true, 1, 0x00FF0000u, true});
+  EXPECT_EQ(PixelAt(comp, 3.5, 15, 15), 0xFF000000u);
+  f.text.SetOutline({true, 1, 0xFFFF0000u, false});
+  EXPECT_EQ(PixelAt(comp, 3.6, 15, 15), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(comp, 3.6, 12, 15), 0xFFFFFFFFu);
+  f.text.SetOutline({});
+
   f.text.SetFlatStyle({true, 0, 2, 0xFF0000FFu});
   EXPECT_EQ(PixelAt(comp, 4, 12, 21), 0xFF0000FFu);  // two pixels below the glyph
   EXPECT_EQ(PixelAt(comp, 4, 12, 15), 0xFFFFFFFFu);
