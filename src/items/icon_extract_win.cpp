@@ -15,6 +15,9 @@
 namespace nimbril {
 namespace {
 
+// IImageList's interface id (the import library of some toolchains lacks it).
+constexpr IID kIidImageList = {0x46EB5926, 0x582E, 0x4017, {0x9F, 0xDF, 0xE8, 0x99, 0x8D, 0xAA, 0x09, 0x50}};
+
 // Owns the bitmaps GetIconInfo hands out.
 struct IconBitmaps {
   UniqueBitmap color;
@@ -107,7 +110,7 @@ UniqueIcon GetShellIcon(const std::wstring& path, ShellIconSize size) {
   }
   ComPtr<IImageList> list;
   const int list_kind = size == ShellIconSize::kJumbo ? SHIL_JUMBO : SHIL_EXTRALARGE;
-  if (FAILED(SHGetImageList(list_kind, IID_IImageList, list.put_void()))) return {};
+  if (FAILED(SHGetImageList(list_kind, kIidImageList, list.put_void()))) return {};
   HICON icon = nullptr;
   if (FAILED(list->GetIcon(info.iIcon, ILD_NORMAL, &icon))) return {};
   return UniqueIcon(icon);
