@@ -1,0 +1,55 @@
+#include "activation/shutdown_win.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "app/paths.h"
+#include "app/settings.h"
+#include "base/callback_guard.h"
+#include "view/launcher_form_win.h"
+
+namespace nimbril {
+namespace {
+
+void ProcessPendingMessages() {
+  MSG msg;
+  for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    if (msg.message == WM_QUIT) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+std::wstring ProgramFile() {
+  wchar_t buf[32768] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, buf, 32768);
+  return std::wstring(buf, n);
+}
+
+void StartReplacement(HWND owner, bool was_showing) {
+  std::wstring parameters = L"\"needrestart\"";
+  if (!was_showing) parameters += L" start";
+  const std::wstring file = ProgramFile();
+  ShellExecuteW(owner, L"open", file.c_str(), parameters.c_str(), Paths().ProgramFolder.c_str(), SW_SHOW);
+}
+
+}  // namespace
+
+void ShutdownProgram(bool restart) {
+  static bool running = false;  // runs once; a nested call just ends the process
+  if (!running) {
+    running = true;
+    TfrmVeltrane* form = LauncherForm();
+    const bool was_showing = form && form->showing();
+    GuardCallback([] { ProcessPendingMessages(); });
+    // A failed save must not stop the exit.
+    GuardCallback([] { (void)FlushSettings(); });
+    if (restart) GuardCallback([&] { StartReplacement(form ? form->hwnd() : nullptr, was_showing); });
+  }
+  TerminateProcess(GetCurrentProcess(), 0);
+  ExitProcess(0);
+}
+
+}  // namespace nimbril

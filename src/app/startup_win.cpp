@@ -1,0 +1,85 @@
+#include "app/startup_win.h"
+
+#include <shellapi.h>
+
+#include "app/app_title.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "app/single_instance_win.h"
+#include "base/callback_guard.h"
+#include "view/launcher_form_win.h"
+
+namespace nimbril {
+namespace {
+
+std::wstring Argument(const wchar_t* command_line, int index) {
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(command_line, &count);
+  if (!argv) return {};
+  std::wstring arg = index < count ? argv[index] : L"";
+  LocalFree(argv);
+  return arg;
+}
+
+// DLLs only from the system folder, never from the current or the program's folder.
+void RestrictDllSearch() {
+  using SetDirsFn = BOOL(WINAPI*)(DWORD);
+  if (HMODULE kernel = GetModuleHandleW(L"kernel32.dll")) {
+    if (auto fn = reinterpret_cast<SetDirsFn>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))) {
+      fn(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+  }
+  SetDllDirectoryW(L"");
+}
+
+// Module initialisation: folders, settings and the language, before anything else.
+void InitModules() {
+  InitDataFolders();
+  (void)ReadSettingString(L"Root", L"LangName", L"Default");
+}
+
+int RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+std::wstring FirstArgument(const wchar_t* command_line) { return Argument(command_line, 1); }
+std::wstring SecondArgument(const wchar_t* command_line) { return Argument(command_line, 2); }
+
+int RunNimbril(HINSTANCE instance) {
+  RestrictDllSearch();
+  InitModules();
+
+  InstanceMutex mutex = CreateInstanceMutex();
+  const wchar_t* command_line = GetCommandLineW();
+  const std::wstring first = FirstArgument(command_line);
+
+  return GuardCallback(
+      [&]() -> int {
+        bool start_hidden = first == L"start";
+        if (mutex.already_existed) {
+          // A restart started by the closing launcher runs; every other start hands
+          // its argument over and ends without a window.
+          if (first != L"needrestart") {
+            ForwardToRunningInstance(first);
+            ReleaseMutex(mutex.handle.get());
+            return 0;
+          }
+          start_hidden = SecondArgument(command_line) == L"start";
+        }
+        static TfrmVeltrane form;
+        if (!form.Create(instance)) return 1;
+        if (!start_hidden) form.FormShow();
+        return RunMessageLoop();
+      },
+      0);
+}
+
+}  // namespace nimbril
