@@ -292,7 +292,16 @@ void TextNode::RenderPicture() const {
 }
 
 void TextNode::Draw(DrawContext& dc) const {
-  if (!picture_valid_) RenderPicture();
+  if (!picture_valid_) {
+    try {
+      RenderPicture();
+    } catch (...) {
+      // Out of memory for the picture: nothing this frame, another try next time.
+      picture_ = raster::Bitmap();
+      picture_valid_ = false;
+      return;
+    }
+  }
   if (picture_.Empty()) return;
   dc.canvas.DrawImage(picture_.View(), dc.transform * raster::Affine::Translate(picture_origin_.x, picture_origin_.y),
                       dc.opacity);
