@@ -27,7 +27,8 @@ bool Exists(const std::wstring& path) { return FileExists(path); }
 // A string value (expanded when stored as REG_EXPAND_SZ); nullopt when missing.
 std::optional<std::wstring> ReadRegString(HKEY key, const wchar_t* name) {
   DWORD bytes = 0;
-  const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+  // REG_SZ alone also admits REG_EXPAND_SZ values, expanded.
+  const DWORD flags = RRF_RT_REG_SZ;
   if (RegGetValueW(key, nullptr, name, flags, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
   std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 2, L'\0');
   bytes = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
