@@ -1,6 +1,13 @@
 #pragma once
 // What the scene needs from the window that shows it. The Win32 host implements
 // it; tests use a recording stand-in.
+//
+// The host's side of the bargain: it owns a Scene (with its GlyphSource and
+// PictureLoader) and a SceneCompositor; when asked for a frame it calls
+// SceneCompositor::RenderFrame(now) from its frame clock and presents the
+// returned rectangles of the back buffer; it forwards mouse, wheel, key,
+// character and drag messages to the Scene's input entry points in client
+// pixels, and calls Scene::CaptureLost when the system takes the capture away.
 #include <functional>
 
 #include "toolkit/scene/events.h"
