@@ -31,27 +31,15 @@ PictureSink MainThreadSink(TaskContext& context, IconTaskHost& host) {
 class LoadPageIconsWork final : public TaskWork {
  public:
   LoadPageIconsWork(IconTaskHost& host, const IconTaskFolders& folders, int page)
-      : host_(host), folders_(folders), page_(page) {
+      : host_(host), page_(page) {
     entries_ = SnapshotPage(host.Items(), page,
                             [&host](const TscItemData& item) { return host.HasIconImage(item); });
     sources_ = {folders.folders, folders.folder_icons_folder, host.FolderBackground()};
   }
 
   void Execute(TaskContext& context) override {
-    const PictureSink sink = MainThreadSink(context, host_);
-    const StopRequested stop = [&context] { return context.Closing(); };
-    for (const PageEntryFacts& entry : entries_) {
-      if (context.Closing()) return;
-      // A failing item does not stop the page.
-      try {
-        if (entry.is_folder) {
-          LoadFolderIcons(entry.folder, sources_, sink, stop);
-        } else {
-          sink(LoadItemPicture(entry.shortcut, folders_.folders));
-        }
-      } catch (...) {
-      }
-    }
+    LoadPageIcons(entries_, sources_, MainThreadSink(context, host_),
+                  [&context] { return context.Closing(); });
   }
 
   void Done() override {
@@ -61,7 +49,6 @@ class LoadPageIconsWork final : public TaskWork {
 
  private:
   IconTaskHost& host_;
-  IconTaskFolders folders_;
   int page_;
   std::vector<PageEntryFacts> entries_;
   FolderIconSources sources_;
@@ -124,6 +111,21 @@ class RefreshFolderWork final : public TaskWork {
 };
 
 }  // namespace
+
+void LoadPageIcons(const std::vector<PageEntryFacts>& entries, const FolderIconSources& sources,
+                   const PictureSink& sink, const StopRequested& stop) {
+  for (const PageEntryFacts& entry : entries) {
+    if (stop && stop()) return;
+    try {
+      if (entry.is_folder) {
+        LoadFolderIcons(entry.folder, sources, sink, stop);
+      } else if (sink) {
+        sink(LoadItemPicture(entry.shortcut, sources.folders));
+      }
+    } catch (...) {
+    }
+  }
+}
 
 IconTaskFolders AppIconTaskFolders() {
   const AppPaths& paths = Paths();

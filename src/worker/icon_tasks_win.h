@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/handles_win.h"
+#include "items/folder_icon_win.h"
 #include "items/icon_facts.h"
 #include "items/icon_rules.h"
 #include "worker/background_worker_win.h"
@@ -47,6 +48,11 @@ IconTaskFolders AppIconTaskFolders();
 
 // Enters the three icon tasks into the worker's table. host must outlive the worker.
 void RegisterIconTasks(BackgroundWorker& worker, IconTaskHost& host, IconTaskFolders folders);
+
+// The body of "loadAllIconFile": each entry's pictures in order, stop asked before
+// each item (and each folder child); a failing item does not stop the page.
+void LoadPageIcons(const std::vector<PageEntryFacts>& entries, const FolderIconSources& sources,
+                   const PictureSink& sink, const StopRequested& stop);
 
 // Main thread: the new-item rule's shell-icon branch. Takes the icon now and hands
 // it to "getFileIconToPng" (which frees it); false when no task was started (the
