@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "app/app_title.h"
+#include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
 #include "app/single_instance_win.h"
@@ -36,7 +37,7 @@ void RestrictDllSearch() {
 // Module initialisation: folders, settings and the language, before anything else.
 void InitModules() {
   InitDataFolders();
-  (void)ReadSettingString(L"Root", L"LangName", L"Default");
+  InitLanguage();  // reads LangName from the settings and takes the table's name
 }
 
 int RunMessageLoop() {

@@ -3,6 +3,7 @@
 #include "activation/command_channel_win.h"
 #include "activation/shutdown_win.h"
 #include "app/app_title.h"
+#include "app/message_box_win.h"
 #include "app/settings.h"
 #include "app/settings_values.h"
 #include "app/single_instance_win.h"
@@ -32,6 +33,7 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   if (!hwnd) return false;
   window_.reset(hwnd);
   g_form = this;
+  SetMessageBoxOwner(hwnd);
 
   // Creation order: flags, title, then every setting into the process-wide values.
   closing_ = false;
