@@ -24,6 +24,13 @@ struct Kernels {
   // Bilinear samples between rows r0 and r1 (fy 0..128 toward r1) at xs, over dst.
   void (*bilinear_scaled_span)(Pixel* dst, int n, const Pixel* r0, const Pixel* r1,
                                std::uint32_t fy, const XSample* xs, std::uint32_t alpha);
+  // The vertical half of a bilinear scale, once per row for every source column the
+  // row needs: out[4 x + c] = r0[x].c (128 - fy) + r1[x].c fy for n pixels.
+  void (*vertical_lerp)(std::uint16_t* out, const Pixel* r0, const Pixel* r1, int n,
+                        std::uint32_t fy);
+  // The horizontal half: blends columns xs[i].x and xs[i].x + 1 of cols, over dst.
+  void (*horizontal_blend_span)(Pixel* dst, int n, const std::uint16_t* cols,
+                                const XSample* xs, std::uint32_t alpha);
   // Bilinear samples stepping (u, v) in 16.16 source pixels by (du, dv) per pixel,
   // over dst. Every sample and its right and lower neighbours lie inside the source.
   void (*bilinear_affine_span)(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stride,

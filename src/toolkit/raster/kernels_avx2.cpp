@@ -148,10 +148,66 @@ NIMBRIL_AVX2 void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::p
   ScalarKernels().bilinear_affine_span(dst + i, n - i, src, stride, u, v, du, dv, alpha);
 }
 
+NIMBRIL_AVX2 void VerticalLerp(std::uint16_t* out, const Pixel* r0, const Pixel* r1, int n,
+                               std::uint32_t fy) {
+  const __m256i gy16 = _mm256_set1_epi16(static_cast<short>(kWeightOne - fy));
+  const __m256i fy16 = _mm256_set1_epi16(static_cast<short>(fy));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i));
+    // Unpacking works per 128-bit half: lo holds pixels 0-1 and 4-5, hi 2-3 and 6-7.
+    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), gy16),
+                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), fy16));
+    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), gy16),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), fy16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  ScalarKernels().vertical_lerp(out + 4 * i, r0 + i, r1 + i, n - i, fy);
+}
+
+// Horizontal halves of two samples, one per 128-bit half, as 32-bit channels.
+NIMBRIL_AVX2 inline __m256i Horizontal2(const std::uint16_t* lo_cols, const std::uint16_t* hi_cols,
+                                        int fx_lo, int fx_hi) {
+  __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hi_cols)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo_cols)));
+  v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                              0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+  const __m256i w = _mm256_set_m128i(_mm_set1_epi32((fx_hi << 16) | (kWeightOne - fx_hi)),
+                                     _mm_set1_epi32((fx_lo << 16) | (kWeightOne - fx_lo)));
+  const __m256i r = _mm256_madd_epi16(v, w);
+  return _mm256_srli_epi32(_mm256_add_epi32(r, _mm256_set1_epi32(1 << (2 * kWeightBits - 1))),
+                           2 * kWeightBits);
+}
+
+NIMBRIL_AVX2 void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* cols,
+                                      const XSample* xs, std::uint32_t alpha) {
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const XSample& l = xs[i + k];
+      const XSample& h = xs[i + k + 4];
+      q[k] = Horizontal2(cols + 4 * l.x, cols + 4 * h.x, l.fx, h.fx);
+    }
+    Finish8(dst + i, Pack8(q), alpha, a16);
+  }
+  ScalarKernels().horizontal_blend_span(dst + i, n - i, cols, xs + i, alpha);
+}
+
 }  // namespace
 
 const Kernels* Avx2Kernels() {
-  static const Kernels k{"avx2", BlendSpan, BlendMaskSpan, BilinearScaledSpan, BilinearAffineSpan};
+  static const Kernels k{.name = "avx2",
+                         .blend_span = BlendSpan,
+                         .blend_mask_span = BlendMaskSpan,
+                         .bilinear_scaled_span = BilinearScaledSpan,
+                         .vertical_lerp = VerticalLerp,
+                         .horizontal_blend_span = HorizontalBlendSpan,
+                         .bilinear_affine_span = BilinearAffineSpan};
   static const bool supported = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;

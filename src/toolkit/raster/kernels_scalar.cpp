@@ -40,11 +40,38 @@ void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stri
   }
 }
 
+void VerticalLerp(std::uint16_t* out, const Pixel* r0, const Pixel* r1, int n, std::uint32_t fy) {
+  const std::uint32_t gy = kWeightOne - fy;
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < 4; ++c)
+      out[4 * i + c] = static_cast<std::uint16_t>(((r0[i] >> (8 * c)) & 0xFF) * gy +
+                                                  ((r1[i] >> (8 * c)) & 0xFF) * fy);
+}
+
+void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* cols, const XSample* xs,
+                         std::uint32_t alpha) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint16_t* c = cols + 4 * xs[i].x;
+    const std::uint32_t fx = xs[i].fx, gx = kWeightOne - fx;
+    Pixel p = 0;
+    for (int ch = 0; ch < 4; ++ch)
+      p |= ((c[ch] * gx + c[4 + ch] * fx + (1u << (2 * kWeightBits - 1))) >> (2 * kWeightBits))
+           << (8 * ch);
+    const Pixel s = ScalePixel(p, alpha);
+    if (s != 0) dst[i] = Over(s, dst[i]);
+  }
+}
+
 }  // namespace
 
 const Kernels& ScalarKernels() {
-  static const Kernels k{"scalar", BlendSpan, BlendMaskSpan, BilinearScaledSpan,
-                         BilinearAffineSpan};
+  static const Kernels k{.name = "scalar",
+                         .blend_span = BlendSpan,
+                         .blend_mask_span = BlendMaskSpan,
+                         .bilinear_scaled_span = BilinearScaledSpan,
+                         .vertical_lerp = VerticalLerp,
+                         .horizontal_blend_span = HorizontalBlendSpan,
+                         .bilinear_affine_span = BilinearAffineSpan};
   return k;
 }
 

@@ -88,11 +88,51 @@ NIMBRIL_SSE41 void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::
   ScalarKernels().bilinear_affine_span(dst + i, n - i, src, stride, u, v, du, dv, alpha);
 }
 
+NIMBRIL_SSE41 void VerticalLerp(std::uint16_t* out, const Pixel* r0, const Pixel* r1, int n,
+                                std::uint32_t fy) {
+  const __m128i gy16 = _mm_set1_epi16(static_cast<short>(kWeightOne - fy));
+  const __m128i fy16 = _mm_set1_epi16(static_cast<short>(fy));
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), gy16),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), fy16));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), gy16),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fy16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), hi);
+  }
+  ScalarKernels().vertical_lerp(out + 4 * i, r0 + i, r1 + i, n - i, fy);
+}
+
+NIMBRIL_SSE41 void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* cols,
+                                       const XSample* xs, std::uint32_t alpha) {
+  const __m128i a16 = _mm_set1_epi16(static_cast<short>(alpha));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i px[4];
+    for (int k = 0; k < 4; ++k) px[k] = sse41::Horizontal(cols + 4 * xs[i + k].x, xs[i + k].fx);
+    __m128i s = _mm_packus_epi16(_mm_packs_epi32(px[0], px[1]), _mm_packs_epi32(px[2], px[3]));
+    if (alpha < 256) s = sse41::Scale4(s, a16);
+    if (_mm_testz_si128(s, s)) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(d, sse41::Over4(s, _mm_loadu_si128(d)));
+  }
+  ScalarKernels().horizontal_blend_span(dst + i, n - i, cols, xs + i, alpha);
+}
+
 }  // namespace
 
 const Kernels* Sse41Kernels() {
-  static const Kernels k{"sse4.1", BlendSpan, BlendMaskSpan, BilinearScaledSpan,
-                         BilinearAffineSpan};
+  static const Kernels k{.name = "sse4.1",
+                         .blend_span = BlendSpan,
+                         .blend_mask_span = BlendMaskSpan,
+                         .bilinear_scaled_span = BilinearScaledSpan,
+                         .vertical_lerp = VerticalLerp,
+                         .horizontal_blend_span = HorizontalBlendSpan,
+                         .bilinear_affine_span = BilinearAffineSpan};
   static const bool supported = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse4.1") != 0;

@@ -71,12 +71,19 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
     int lo = 0, hi = n;
     detail::RestrictRange(first.u, first.du, static_cast<std::int64_t>(src.width - 1) << 16, lo, hi);
     std::vector<detail::XSample> xs(std::max(hi - lo, 0));
+    int col_first = src.width, col_last = 0;
     for (int i = lo; i < hi; ++i) {
       const std::int64_t u = first.u + i * first.du;
       xs[i - lo] = {static_cast<std::int32_t>(u >> 16),
                     static_cast<std::int32_t>((u >> (16 - detail::kWeightBits)) &
                                               (detail::kWeightOne - 1))};
+      col_first = std::min(col_first, xs[i - lo].x);
+      col_last = std::max(col_last, xs[i - lo].x + 1);
     }
+    // Each row blends the source rows once per column it needs, then across.
+    for (detail::XSample& x : xs) x.x -= col_first;
+    const int cols = std::max(col_last - col_first + 1, 0);
+    std::vector<std::uint16_t> blended(4 * static_cast<std::size_t>(cols));
     for (int y = area.top; y < area.bottom; ++y) {
       const RowMapping m = detail::MapRow(*inverse, area.left, y);
       Pixel* row = target_.Row(y) + area.left;
@@ -88,7 +95,8 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
       const auto fy = static_cast<std::uint32_t>((m.v >> (16 - detail::kWeightBits)) &
                                                  (detail::kWeightOne - 1));
       BlendEdgePixels(row, src, m, 0, lo, alpha);
-      k.bilinear_scaled_span(row + lo, hi - lo, src.Row(sy), src.Row(sy + 1), fy, xs.data(), alpha);
+      k.vertical_lerp(blended.data(), src.Row(sy) + col_first, src.Row(sy + 1) + col_first, cols, fy);
+      k.horizontal_blend_span(row + lo, hi - lo, blended.data(), xs.data(), alpha);
       BlendEdgePixels(row, src, m, hi, n, alpha);
     }
     return;

@@ -60,4 +60,14 @@ NIMBRIL_SSE41 inline __m128i Sample(const Pixel* top, const Pixel* bottom, __m12
                         2 * kWeightBits);
 }
 
+// The horizontal half of a bilinear sample from two vertically blended columns
+// (eight 16-bit channels at cols), as four 32-bit channels.
+NIMBRIL_SSE41 inline __m128i Horizontal(const std::uint16_t* cols, int fx) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols));
+  v = _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+  const __m128i r = _mm_madd_epi16(v, _mm_set1_epi32((fx << 16) | (kWeightOne - fx)));
+  return _mm_srli_epi32(_mm_add_epi32(r, _mm_set1_epi32(1 << (2 * kWeightBits - 1))),
+                        2 * kWeightBits);
+}
+
 }  // namespace nimbril::raster::detail::sse41

@@ -81,6 +81,38 @@ TEST(RasterKernels, BilinearScaledSpanMatchesScalar) {
   }
 }
 
+TEST(RasterKernels, TwoPassBilinearMatchesScalar) {
+  std::mt19937 rng(5);
+  for (const Kernels* k : VectorForms()) {
+    for (std::uint32_t alpha : kAlphas) {
+      for (int n : kLengths) {
+        const int cols = n + 2;
+        const std::vector<Pixel> r0 = RandomRow(cols, rng), r1 = RandomRow(cols, rng);
+        const std::uint32_t fy = rng() % 129;
+        std::vector<std::uint16_t> want_cols(4 * cols), got_cols(4 * cols);
+        detail::ScalarKernels().vertical_lerp(want_cols.data(), r0.data(), r1.data(), cols, fy);
+        k->vertical_lerp(got_cols.data(), r0.data(), r1.data(), cols, fy);
+        ASSERT_EQ(got_cols, want_cols) << k->name << " n " << n;
+
+        std::vector<detail::XSample> xs(n);
+        for (auto& s : xs) s = {static_cast<int>(rng() % (cols - 1)), static_cast<int>(rng() % 129)};
+        std::vector<Pixel> want = RandomRow(n, rng), got = want;
+        detail::ScalarKernels().horizontal_blend_span(want.data(), n, want_cols.data(), xs.data(), alpha);
+        k->horizontal_blend_span(got.data(), n, want_cols.data(), xs.data(), alpha);
+        ASSERT_EQ(got, want) << k->name << " alpha " << alpha << " n " << n;
+
+        // Both halves together are the one-pass bilinear blend.
+        std::vector<Pixel> one_pass = RandomRow(n, rng), two_pass = one_pass;
+        detail::ScalarKernels().bilinear_scaled_span(one_pass.data(), n, r0.data(), r1.data(), fy,
+                                                     xs.data(), alpha);
+        detail::ScalarKernels().horizontal_blend_span(two_pass.data(), n, want_cols.data(),
+                                                      xs.data(), alpha);
+        ASSERT_EQ(two_pass, one_pass) << "n " << n;
+      }
+    }
+  }
+}
+
 TEST(RasterKernels, BilinearAffineSpanMatchesScalar) {
   std::mt19937 rng(4);
   const int w = 80, h = 80;
