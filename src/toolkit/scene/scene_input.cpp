@@ -62,7 +62,7 @@ void Scene::SetHovered(Node* node) {
     old->OnPointerLeave();
   }
   // The leave handler may have changed the tree; only enter a node still hovered.
-  if (hovered_ && hovered_ == node) {
+  if (node && hovered_ == node) {
     node->hovered_ = true;
     node->OnPointerEnter();
   }
@@ -163,7 +163,7 @@ void Scene::SetFocus(Node* node) {
     old->Repaint();
     old->OnLostFocus();
   }
-  if (focused_ && focused_ == node) {
+  if (node && focused_ == node) {
     node->Repaint();
     node->OnGotFocus();
     if (host_) host_->TakeKeyboardFocus();
