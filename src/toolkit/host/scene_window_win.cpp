@@ -1,0 +1,74 @@
+#include "toolkit/host/scene_window_win.h"
+
+#include "base/callback_guard.h"
+
+namespace nimbril::host {
+
+namespace {
+
+bool RegisterSceneWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;  // replaced per window at WM_NCCREATE
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kSceneWindowClass;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  return registered;
+}
+
+}  // namespace
+
+SceneWindow::~SceneWindow() { Destroy(); }
+
+void SceneWindow::Destroy() {
+  if (window_) window_.reset();  // WM_DESTROY detaches the host
+  host_.Detach();
+}
+
+bool SceneWindow::Create(const SceneWindowOptions& options) {
+  Destroy();
+  if (!RegisterSceneWindowClass()) return false;
+  per_pixel_alpha_ = options.per_pixel_alpha;
+  RECT bounds{options.left, options.top, options.left + options.width, options.top + options.height};
+  AdjustWindowRectEx(&bounds, options.style, FALSE, options.ex_style);
+  HWND hwnd = CreateWindowExW(options.ex_style, kSceneWindowClass, options.title.c_str(), options.style,
+                              bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                              options.owner, nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd) return false;
+  window_.reset(hwnd);
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SceneWindow::WindowProc));
+  host_.SetFillColor(options.fill);
+  if (!host_.Attach(hwnd, options.accept_drops)) {
+    window_.reset();
+    return false;
+  }
+  host_.SetPerPixelAlpha(options.per_pixel_alpha);
+  return true;
+}
+
+LRESULT CALLBACK SceneWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  auto* self = reinterpret_cast<SceneWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->window_.release();
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  return GuardCallback([&] { return self->HandleMessage(hwnd, msg, wp, lp); },
+                       static_cast<LRESULT>(0));
+}
+
+LRESULT SceneWindow::HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) host_.Detach();
+  LRESULT result = 0;
+  if (host_.HandleMessage(msg, wp, lp, &result)) return result;
+  if (on_message && on_message(msg, wp, lp, &result)) return result;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace nimbril::host
