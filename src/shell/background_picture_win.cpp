@@ -1,25 +1,46 @@
 #include "shell/background_picture_win.h"
 
+#include <algorithm>
+
 #include "base/file_io.h"
 #include "shell/desktop_capture_win.h"
 #include "shell/dwm_win.h"
-#include "shell/picture_decode_win.h"
 #include "shell/wallpaper_win.h"
+#include "toolkit/image_codec_win.h"
+#include "toolkit/raster/background.h"
 
 namespace nimbril {
 namespace {
+
+// A picture file at exactly width x height: decoded no larger than needed, then
+// shrunk by area averaging (no aliasing) or stretched bilinearly.
+std::optional<raster::Bitmap> PictureFileAtSize(const std::wstring& path, int width, int height) {
+  if (path.empty()) return std::nullopt;
+  std::optional<raster::Bitmap> decoded = DecodeImageFile(path, std::max(width, height));
+  if (!decoded || decoded->Empty()) return std::nullopt;
+  if (decoded->Width() == width && decoded->Height() == height) return decoded;
+  if (decoded->Width() >= width && decoded->Height() >= height) {
+    raster::Bitmap shrunk = raster::DownscaleAreaAverage(decoded->View(), width, height);
+    if (shrunk.Empty()) return std::nullopt;
+    return shrunk;
+  }
+  raster::Bitmap stretched(width, height);
+  if (stretched.Empty()) return std::nullopt;
+  raster::StretchBilinear(decoded->View(), stretched.View());
+  return stretched;
+}
 
 std::optional<raster::Bitmap> PictureFrom(BackgroundSource source, const BackgroundRequest& request,
                                           const WallpaperObservation& wallpaper, int width,
                                           int height) {
   switch (source) {
     case BackgroundSource::kCustomPicture:
-      return DecodePictureFileScaled(request.custom_picture, width, height);
+      return PictureFileAtSize(request.custom_picture, width, height);
     case BackgroundSource::kDesktopCapture:
       return CaptureDesktop(request.monitor);
     case BackgroundSource::kWallpaperFile:
       if (!wallpaper.size) return std::nullopt;
-      return DecodePictureFileScaled(wallpaper.path, width, height);
+      return PictureFileAtSize(wallpaper.path, width, height);
     case BackgroundSource::kDesktopColor: {
       raster::Bitmap plain = DesktopColorPicture(width, height);
       if (plain.Empty()) return std::nullopt;

@@ -11,7 +11,6 @@
 #include "shell/background_picture_win.h"
 #include "shell/desktop_capture_win.h"
 #include "shell/dwm_win.h"
-#include "shell/picture_decode_win.h"
 #include "stand_in_desktop_win.h"
 #include "support/test_support_win.h"
 
@@ -60,48 +59,6 @@ std::vector<std::uint32_t> Halves(int width, int height, std::uint32_t left, std
   return pixels;
 }
 
-TEST(DecodePictureFile, GivesPremultipliedPixelsAtTheFilesSize) {
-  TempDir dir;
-  const std::wstring file = dir / L"half.png";
-  // Opaque red on the left, half-transparent white on the right.
-  ASSERT_TRUE(WritePng(file, 6, 3, Halves(6, 3, 0xFFFF0000u, 0x80FFFFFFu)));
-  const auto bitmap = DecodePictureFile(file);
-  ASSERT_TRUE(bitmap);
-  ASSERT_EQ(bitmap->Width(), 6);
-  ASSERT_EQ(bitmap->Height(), 3);
-  EXPECT_EQ(bitmap->At(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(bitmap->At(2, 2), 0xFFFF0000u);
-  EXPECT_EQ(bitmap->At(5, 1), 0x80808080u);
-}
-
-TEST(DecodePictureFile, RefusesMissingAndDamagedFiles) {
-  TempDir dir;
-  EXPECT_FALSE(DecodePictureFile(dir / L"missing.png"));
-  EXPECT_FALSE(DecodePictureFile(L""));
-  const std::wstring junk = dir / L"junk.png";
-  ASSERT_TRUE(WriteBytes(junk, "\x89PNG\r\n\x1a\n this is not a picture"));
-  EXPECT_FALSE(DecodePictureFile(junk));
-  EXPECT_FALSE(DecodePictureFileScaled(junk, 10, 10));
-  const std::wstring truncated = dir / L"truncated.png";
-  ASSERT_TRUE(WritePng(dir / L"whole.png", 64, 64, Halves(64, 64, 0xFF0000FFu, 0xFF00FF00u)));
-  const std::string whole = ReadBytes(dir / L"whole.png");
-  ASSERT_TRUE(WriteBytes(truncated, whole.substr(0, whole.size() / 3)));
-  EXPECT_FALSE(DecodePictureFile(truncated));
-}
-
-TEST(DecodePictureFileScaled, ScalesToTheRequestedSize) {
-  TempDir dir;
-  const std::wstring file = dir / L"big.png";
-  ASSERT_TRUE(WritePng(file, 400, 200, Halves(400, 200, 0xFF0000FFu, 0xFFFFFF00u)));
-  const auto small = DecodePictureFileScaled(file, 40, 10);
-  ASSERT_TRUE(small);
-  ASSERT_EQ(small->Width(), 40);
-  ASSERT_EQ(small->Height(), 10);
-  EXPECT_EQ(small->At(2, 5), 0xFF0000FFu);
-  EXPECT_EQ(small->At(37, 5), 0xFFFFFF00u);
-  EXPECT_FALSE(DecodePictureFileScaled(file, 0, 10));
-}
-
 struct Mean {
   double r = 0, g = 0, b = 0;
 };
@@ -131,34 +88,64 @@ bool AllOpaque(const raster::Bitmap& bitmap) {
 TEST(LoadBackgroundPicture, UsesTheCustomPictureAtTheMonitorSize) {
   TempDir dir;
   const std::wstring file = dir / L"custom.png";
-  ASSERT_TRUE(WritePng(file, 64, 36, Halves(64, 36, 0xFFFF0000u, 0xFF0000FFu)));
-  const RECT monitor{100, 50, 420, 230};
-  const auto result = LoadBackgroundPicture({true, file, monitor});
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->source, BackgroundSource::kCustomPicture);
-  ASSERT_EQ(result->picture.Width(), 320);
-  ASSERT_EQ(result->picture.Height(), 180);
-  EXPECT_EQ(result->picture.At(10, 90), 0xFFFF0000u);
-  EXPECT_EQ(result->picture.At(310, 90), 0xFF0000FFu);
-  EXPECT_TRUE(AllOpaque(result->picture));
+  ASSERT_TRUE(WritePng(file, 400, 200, Halves(400, 200, 0xFFFF0000u, 0xFF0000FFu)));
+  const RECT monitors[] = {
+      {100, 50, 900, 450},  // larger: stretched
+      {0, 0, 40, 10},       // smaller, other aspect: shrunk
+      {-400, 0, 0, 200},    // the picture's own size, left of the primary monitor
+  };
+  for (const RECT& monitor : monitors) {
+    const int width = monitor.right - monitor.left;
+    const int height = monitor.bottom - monitor.top;
+    const auto result = LoadBackgroundPicture({true, file, monitor});
+    ASSERT_TRUE(result) << width << "x" << height;
+    EXPECT_EQ(result->source, BackgroundSource::kCustomPicture);
+    ASSERT_EQ(result->picture.Width(), width);
+    ASSERT_EQ(result->picture.Height(), height);
+    EXPECT_EQ(result->picture.At(1, height / 2), 0xFFFF0000u) << width << "x" << height;
+    EXPECT_EQ(result->picture.At(width - 2, height / 2), 0xFF0000FFu) << width << "x" << height;
+    EXPECT_TRUE(AllOpaque(result->picture));
+  }
 }
 
-TEST(LoadBackgroundPicture, TransparentPartsOfAPictureShowTheDesktopColour) {
+TEST(LoadBackgroundPicture, TranslucentPartsOfAPictureShowTheDesktopColour) {
+  const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+  const unsigned desk_channels[3] = {GetBValue(desk), GetGValue(desk), GetRValue(desk)};
+  struct Case {
+    std::uint32_t straight;  // the file's pixel
+    unsigned alpha;
+    unsigned value;          // of each colour channel
+  };
+  const Case cases[] = {{0x00000000u, 0, 0}, {0x80FFFFFFu, 0x80, 0xFF}, {0xFF336699u, 0xFF, 0}};
   TempDir dir;
-  const std::wstring file = dir / L"clear.png";
-  ASSERT_TRUE(WritePng(file, 8, 8, Halves(8, 8, 0x00000000u, 0x00000000u)));
-  const auto result = LoadBackgroundPicture({true, file, {0, 0, 16, 16}});
-  ASSERT_TRUE(result);
-  const COLORREF c = GetSysColor(COLOR_DESKTOP);
-  EXPECT_EQ(result->picture.At(3, 3),
-            0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+  for (const Case& c : cases) {
+    const std::wstring file = dir / L"translucent.png";
+    ASSERT_TRUE(WritePng(file, 8, 8, Halves(8, 8, c.straight, c.straight)));
+    const auto result = LoadBackgroundPicture({true, file, {0, 0, 8, 8}});
+    ASSERT_TRUE(result);
+    const Pixel p = result->picture.At(3, 3);
+    EXPECT_EQ(raster::AlphaOf(p), 255);
+    for (int ch = 0; ch < 3; ++ch) {
+      const unsigned file_channel = c.alpha == 0xFF ? (c.straight >> (8 * ch)) & 0xFF
+                                                    : (c.value * c.alpha + 127) / 255;
+      const double expected = file_channel + desk_channels[ch] * (255.0 - c.alpha) / 255.0;
+      EXPECT_NEAR(static_cast<double>((p >> (8 * ch)) & 0xFF), expected, 1.5)
+          << std::hex << c.straight << " channel " << ch;
+    }
+  }
 }
 
 TEST(LoadBackgroundPicture, FallsBackWhenTheCustomPictureIsMissingOrUnreadable) {
   TempDir dir;
   const std::wstring junk = dir / L"junk.jpg";
   ASSERT_TRUE(WriteBytes(junk, "not a jpeg"));
-  for (const std::wstring& file : {dir / L"missing.png", junk}) {
+  const std::wstring bad_png = dir / L"junk.png";
+  ASSERT_TRUE(WriteBytes(bad_png, "\x89PNG\r\n\x1a\n this is not a picture"));
+  ASSERT_TRUE(WritePng(dir / L"whole.png", 64, 64, Halves(64, 64, 0xFF0000FFu, 0xFF00FF00u)));
+  const std::string whole = ReadBytes(dir / L"whole.png");
+  const std::wstring truncated = dir / L"truncated.png";
+  ASSERT_TRUE(WriteBytes(truncated, whole.substr(0, whole.size() / 3)));
+  for (const std::wstring& file : {dir / L"missing.png", junk, bad_png, truncated, std::wstring()}) {
     const auto result = LoadBackgroundPicture({true, file, {0, 0, 64, 32}});
     ASSERT_TRUE(result);
     EXPECT_NE(result->source, BackgroundSource::kCustomPicture);
