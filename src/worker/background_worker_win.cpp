@@ -49,6 +49,8 @@ class ThreadContext final : public TaskContext {
 
 void RunTask(std::shared_ptr<BackgroundWorker::Shared> shared, std::unique_ptr<TaskWork> work) noexcept {
   GuardCallback([&] {
+    // Decoding in the background must never take the processor from the animation.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     {
       ComApartment com(COINIT_APARTMENTTHREADED);
       ThreadContext context(shared);

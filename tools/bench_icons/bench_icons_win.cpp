@@ -126,31 +126,42 @@ int Run(int current_page) {
 
   std::atomic<bool> stop{false};
   std::atomic<double> worst_ms{0};
+  std::atomic<int> over_frame{0};
   std::thread prober([&] {
     while (!stop) {
       const auto sent = Clock::now();
       DWORD_PTR result = 0;
       SendMessageTimeoutW(probe, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
       const double latency = MsSince(sent);
-      double seen = worst_ms.load();
-      while (latency > seen && !worst_ms.compare_exchange_weak(seen, latency)) {
-      }
+      if (latency > 16.0) ++over_frame;
+      if (latency > worst_ms.load()) worst_ms = latency;
       Sleep(2);
     }
   });
 
-  const auto start = Clock::now();
+  // Idle first, so the figures show what loading adds to the system's own latency.
+  MSG msg;
+  const auto pump_for = [&](double ms) {
+    const auto from = Clock::now();
+    while (MsSince(from) < ms) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+  };
+  pump_for(1000);
+  const double idle_worst = worst_ms.exchange(0);
+  const int idle_over = over_frame.exchange(0);
+  const auto load_start = Clock::now();
   loader.Begin(current_page, kPages);
   double current_ms = -1;
   double all_ms = -1;
-  MSG msg;
-  while (all_ms < 0 && MsSince(start) < 60000) {
+  while (all_ms < 0 && MsSince(load_start) < 60000) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    if (current_ms < 0 && host.PageIconed(current_page)) current_ms = MsSince(start);
+    if (current_ms < 0 && host.PageIconed(current_page)) current_ms = MsSince(load_start);
     if (host.iconed.size() == host.items.size() && host.pages_done.size() == kPages &&
         !loader.Pending() && worker.PendingTasks() == 0) {
-      all_ms = MsSince(start);
+      all_ms = MsSince(load_start);
     }
   }
   stop = true;
@@ -160,7 +171,9 @@ int Run(int current_page) {
   std::printf("items: %d on %d pages, current page %d\n", kPages * kPerPage, kPages, current_page);
   std::printf("current page iconed: %.1f ms\n", current_ms);
   std::printf("all pages iconed: %.1f ms (the schedule itself waits 3000 ms + 500 ms per page)\n", all_ms);
-  std::printf("longest main-thread stall: %.1f ms\n", worst_ms.load());
+  std::printf("longest main-thread stall while loading: %.1f ms; replies over 16 ms: %d\n",
+              worst_ms.load(), over_frame.load());
+  std::printf("the same over one idle second before: %.1f ms; over 16 ms: %d\n", idle_worst, idle_over);
   RemoveFolder(folder);
   return all_ms < 0 ? 1 : 0;
 }
