@@ -36,11 +36,14 @@ class ProcessStore {
       path_ = Paths().SettingsFile;
       bound_ = true;
     }
+    // Refuse to overwrite until the file is known to be read or absent, so that a
+    // failure half-way (even out of memory) never saves an empty store over it.
+    may_overwrite_ = false;
     store_.emplace();
-    may_overwrite_ = true;
     if (path_.empty()) return;
     if (const auto bytes = ReadFileBytes(path_)) {
       *store_ = SettingsStore(IniDocument::Parse(*bytes));
+      may_overwrite_ = true;
       return;
     }
     // Only a file that is not there may be created; one that is there but could
