@@ -8,6 +8,7 @@
 #include "app/language_state.h"
 #include "app/paths.h"
 #include "app/settings.h"
+#include "base/callback_guard.h"
 #include "base/file_io.h"
 #include "base/handles_win.h"
 #include "base/text.h"
@@ -95,9 +96,10 @@ bool SelectLanguage(std::wstring_view lang_name) {
   // The choice stays in force for this run even when the file cannot be written.
   WriteSettingString(kSettingsSection, kLangNameKey, name, kDefaultLangName);
   (void)FlushSettings();
-  // Outside the lock: handlers translate their captions.
+  // Outside the lock: handlers translate their captions. One that fails does not
+  // keep the others in the old language.
   for (const LanguageChangedHandler& handler : to_notify) {
-    if (handler) handler();
+    if (handler) GuardCallback(handler);
   }
   return true;
 }

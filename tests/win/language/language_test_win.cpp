@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/language.h"
 #include "app/settings.h"
@@ -72,6 +73,8 @@ TEST_F(LanguageFiles, SwitchingRetranslatesAtOnceAndIsRemembered) {
   ASSERT_TRUE(WriteBytes(lang_folder_ + L"notes.txt.bak", "[Lang]\r\n"));
   InitLanguage(lang_folder_, L"Default");
 
+  // A handler that fails first does not keep the later ones from running.
+  const int failing = AddLanguageChangedHandler([] { throw std::runtime_error("menu gone"); });
   std::vector<std::wstring> seen_by_menus;
   const int hook = AddLanguageChangedHandler([&] { seen_by_menus.push_back(Translate(L"&Exit")); });
 
@@ -101,6 +104,7 @@ TEST_F(LanguageFiles, SwitchingRetranslatesAtOnceAndIsRemembered) {
   EXPECT_EQ(Translate(L"&Exit"), L"&Exit");
   EXPECT_EQ(StoredLangName(settings_file_), L"<none>");
   RemoveLanguageChangedHandler(hook);
+  RemoveLanguageChangedHandler(failing);
   EXPECT_TRUE(SelectLanguage(L"Deutsch"));
   EXPECT_EQ(seen_by_menus.size(), 3u);
 }
