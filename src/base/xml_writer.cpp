@@ -64,9 +64,16 @@ void AppendElement(std::string& out, const XmlElement& e, int depth) {
     return;
   }
   if (!e.HasChildElements()) {
-    // Text only: kept on the element's line so that its value is not padded.
+    // Text only: kept on the element's line so that its value is not padded. Text of
+    // white space alone is written as references, which the reader keeps.
     out += '>';
-    for (const auto& c : contents) AppendEscaped(out, c.text, false);
+    for (const auto& c : contents) {
+      if (TrimLayout(c.text).empty()) {
+        for (const char ch : c.text) AppendCharRef(out, static_cast<unsigned char>(ch));
+      } else {
+        AppendEscaped(out, c.text, false);
+      }
+    }
     out += "</";
     out += e.name();
     out += ">\r\n";
@@ -76,7 +83,7 @@ void AppendElement(std::string& out, const XmlElement& e, int depth) {
   for (const auto& c : contents) {
     if (c.element) {
       AppendElement(out, *c.element, depth + 1);
-    } else {
+    } else if (!TrimLayout(c.text).empty()) {
       // Text between elements takes its own line; the padding around it is the
       // layout's, not the value's, so it is not written back.
       AppendIndent(out, depth + 1);
