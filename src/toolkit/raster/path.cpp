@@ -83,6 +83,43 @@ Path Path::RoundRectStroke(const RectF& r, double radius_x, double radius_y, dou
   return p;
 }
 
+Path Path::Stroke(const Path& outline, double width) {
+  Path out;
+  if (!(width > 0) || !std::isfinite(width)) return out;
+  const double h = width / 2;
+  // Every piece wound the same way, so overlaps add up instead of cancelling.
+  auto add_positive = [&out](std::vector<PointF> pts) {
+    double area = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const PointF a = pts[i], b = pts[(i + 1) % pts.size()];
+      area += a.x * b.y - b.x * a.y;
+    }
+    if (area == 0) return;
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    out.contours_.push_back({std::move(pts)});
+  };
+  const int join_steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(h) * 6)), 8, 48);
+  for (const Contour& c : outline.contours_) {
+    const auto& pts = c.points;
+    if (pts.size() < 2) continue;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const PointF a = pts[i], b = pts[(i + 1) % pts.size()];
+      const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+      if (!(len > 0) || !std::isfinite(len)) continue;
+      const double nx = -dy / len * h, ny = dx / len * h;
+      add_positive({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
+                    {a.x - nx, a.y - ny}});
+      std::vector<PointF> join;  // round join at b
+      for (int k = 0; k < join_steps; ++k) {
+        const double t = 2 * std::numbers::pi * k / join_steps;
+        join.push_back({b.x + h * std::cos(t), b.y + h * std::sin(t)});
+      }
+      add_positive(std::move(join));
+    }
+  }
+  return out;
+}
+
 void Path::Append(const Path& other) {
   contours_.insert(contours_.end(), other.contours_.begin(), other.contours_.end());
   open_ = false;

@@ -22,6 +22,9 @@ class Path {
   // The band of a stroke of the given width centred on the rounded rectangle's edge
   // (outer contour one way, inner the other, so the middle stays empty).
   static Path RoundRectStroke(const RectF& r, double radius_x, double radius_y, double width);
+  // The band of a stroke of the given width along every closed contour of outline,
+  // with round joins: a fillable path (the callout's outline with its pointer).
+  static Path Stroke(const Path& outline, double width);
   // Appends other's contours (a union where they do not overlap, as a callout's box
   // and its pointer should).
   void Append(const Path& other);

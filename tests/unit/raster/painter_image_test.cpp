@@ -176,10 +176,12 @@ TEST(RasterPainter, DegenerateInputDrawsNothingOutside) {
   painter.TileImage({}, {0, 0, 10, 10}, Affine::Identity());
   painter.PopClip();  // more pops than pushes keep the whole target
   Painter(BitmapView{}).DrawImage(src.View(), Affine::Identity(), 1.0f);
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x)
-      if (!(x >= 10 && x < 30 && y >= 10 && y < 30))
-        ASSERT_EQ(outer.At(x, y), 0x11223344u) << x << "," << y;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (x >= 10 && x < 30 && y >= 10 && y < 30) continue;
+      ASSERT_EQ(outer.At(x, y), 0x11223344u) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "raster/raster_reference.h"
@@ -87,6 +88,34 @@ TEST(RasterShapes, StrokeLeavesTheMiddleEmpty) {
   EXPECT_EQ(target.At(20, 5), 0xFFFF0000u);  // on the top edge
   EXPECT_EQ(target.At(5, 20), 0xFFFF0000u);  // on the left edge
   EXPECT_EQ(target.At(1, 1), 0u);         // outside the rounded corner
+}
+
+TEST(RasterShapes, StrokeOfAnyOutlineFollowsItsEdges) {
+  // A callout: a box with a pointer below, stroked as one outline.
+  Path outline;
+  outline.MoveTo({5, 5});
+  outline.LineTo({35, 5});
+  outline.LineTo({35, 25});
+  outline.LineTo({24, 25});
+  outline.LineTo({20, 33});
+  outline.LineTo({16, 25});
+  outline.LineTo({5, 25});
+  outline.Close();
+  Bitmap target(40, 40);
+  Painter(target.View()).FillPath(Path::Stroke(outline, 2), {}, Paint::Solid(0xFF00FF00u), 1.0f);
+  const struct {
+    int x, y;
+    Pixel want;
+  } cases[] = {
+      {20, 5, 0xFF00FF00u},  {5, 15, 0xFF00FF00u},  {35, 15, 0xFF00FF00u},
+      {10, 25, 0xFF00FF00u}, {20, 15, 0u},          {20, 27, 0u},  // inside the box and pointer
+      {2, 2, 0u},            {38, 15, 0u},          {20, 36, 0u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(target.At(c.x, c.y), c.want) << c.x << "," << c.y;
+  // Where joins and edges overlap, coverage still never exceeds full.
+  EXPECT_EQ(target.At(35, 5), 0xFF00FF00u);
+  EXPECT_TRUE(Path::Stroke(outline, 0).Empty());
+  EXPECT_TRUE(Path::Stroke(outline, std::numeric_limits<double>::quiet_NaN()).Empty());
 }
 
 TEST(RasterShapes, OpacityAndColourCombine) {
