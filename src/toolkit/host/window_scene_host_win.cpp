@@ -215,7 +215,8 @@ void WindowSceneHost::RunMessagesUntil(const std::function<bool()>& done) {
 void WindowSceneHost::RenderNow() {
   if (!window_) return;
   const double now = clock_.NowSeconds();
-  Present(compositor_.RenderFrame(now));
+  const scene::FrameDamage damage = compositor_.RenderFrame(now);
+  Present(damage, clock_.NowSeconds() - now);
 }
 
 void WindowSceneHost::OnFrame() {
@@ -225,7 +226,7 @@ void WindowSceneHost::OnFrame() {
   if (scene_.RealTime()) RequestFrame();
 }
 
-void WindowSceneHost::Present(const scene::FrameDamage& damage) {
+void WindowSceneHost::Present(const scene::FrameDamage& damage, double render_s) {
   if (damage.Empty() || suspended_ || !window_) return;
   const raster::Bitmap& back = compositor_.BackBuffer();
   if (back.Empty()) return;
@@ -239,21 +240,27 @@ void WindowSceneHost::Present(const scene::FrameDamage& damage) {
   }
   const double end = clock_.NowSeconds();
   NoteFramePresented(end);
-  if (on_frame_timing) on_frame_timing(0, end - start);
+  if (on_frame_timing) on_frame_timing(render_s, end - start);
 }
 
 void WindowSceneHost::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window_, &ps);
-  if (dc && !per_pixel_alpha_ && !suspended_) {
-    const raster::Bitmap& back = compositor_.BackBuffer();
-    if (back.Width() != scene_.Width() || back.Height() != scene_.Height()) {
-      compositor_.RenderFrame(clock_.NowSeconds());
-    }
-    presenter_.PresentToDc(dc, compositor_.BackBuffer(),
-                           scene::RectI{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom});
+  // EndPaint must run whatever happens, or the window asks to be painted forever.
+  struct Paint {
+    HWND window;
+    PAINTSTRUCT ps{};
+    HDC dc;
+    explicit Paint(HWND w) : window(w), dc(BeginPaint(w, &ps)) {}
+    ~Paint() { EndPaint(window, &ps); }
+    Paint(const Paint&) = delete;
+    Paint& operator=(const Paint&) = delete;
+  } paint(window_);
+  if (!paint.dc || per_pixel_alpha_ || suspended_) return;
+  const raster::Bitmap& back = compositor_.BackBuffer();
+  if (back.Width() != scene_.Width() || back.Height() != scene_.Height()) {
+    compositor_.RenderFrame(clock_.NowSeconds());
   }
-  EndPaint(window_, &ps);
+  const RECT& r = paint.ps.rcPaint;
+  presenter_.PresentToDc(paint.dc, compositor_.BackBuffer(), scene::RectI{r.left, r.top, r.right, r.bottom});
 }
 
 void WindowSceneHost::OnSize() {

@@ -90,7 +90,7 @@ class WindowSceneHost final : public scene::SceneHost, private DropSink {
 
   bool Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   void OnFrame();
-  void Present(const scene::FrameDamage& damage);
+  void Present(const scene::FrameDamage& damage, double render_s);
   void OnPaint();
   void OnSize();
   bool OnMouseButton(UINT msg, WPARAM wp, LPARAM lp);
