@@ -78,6 +78,8 @@ std::optional<raster::Bitmap> CaptureDesktop(const RECT& monitor) {
   if (!desktop.found()) return std::nullopt;
   HWND printed = FindWindowW(L"Progman", nullptr);
   if (!printed) printed = desktop.host;
+  // Printing and hiding the icons wait on Explorer; a hung one would hang the launcher.
+  if (IsHungAppWindow(printed) || IsHungAppWindow(desktop.icon_list)) return std::nullopt;
   RECT list;
   if (!GetWindowRect(desktop.icon_list, &list)) return std::nullopt;
   const int list_width = list.right - list.left;
