@@ -45,10 +45,8 @@ TEST(FindDesktopWindows, PassesOverLookAlikesAndFindsNothingWithoutADesktop) {
 }
 
 TEST(RefreshDesktopWindows, FindsTheDesktopAgainAfterItWasRecreated) {
-  HWND first_list = nullptr;
   {
     const StandInDesktop desktop = MakeStandInDesktop(L"Progman", kGreen);
-    first_list = desktop.icon_list;
     EXPECT_EQ(RefreshDesktopWindows().icon_list, desktop.icon_list);
     // A live list is kept without searching again.
     const StandInDesktop newer = MakeStandInDesktop(L"Progman", kGreen);
@@ -59,7 +57,6 @@ TEST(RefreshDesktopWindows, FindsTheDesktopAgainAfterItWasRecreated) {
   const StandInDesktop restarted = MakeStandInDesktop(L"Progman", kGreen);
   EXPECT_EQ(RefreshDesktopWindows().icon_list, restarted.icon_list);
   EXPECT_EQ(KnownDesktopWindows().host, restarted.host.get());
-  (void)first_list;
 }
 
 void AddIcons(HWND list, int count) {
