@@ -223,5 +223,30 @@ TEST_F(MessageBoxes, WorksFromABackgroundThreadWhileTheWindowThreadRuns) {
   EXPECT_TRUE(IsWindowEnabled(app.get()));
 }
 
+TEST_F(MessageBoxes, ABackgroundBoxDoesNotWaitForABusyWindowThread) {
+  UniqueWindow app(CreateWindowExW(0, L"STATIC", L"app", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr));
+  ASSERT_TRUE(app);
+  SetMessageBoxOwner(app.get());
+
+  std::atomic<int> result{-1};
+  std::atomic<DWORD> worker_id{0};
+  std::thread worker([&] {
+    worker_id = GetCurrentThreadId();
+    result = ShowMessageBox(L"Confirm Sleep?", kMessageConfirm);
+  });
+  // The window thread waits for the task without running its messages.
+  while (worker_id == 0) Sleep(5);
+  BoxAnswerer answer(worker_id, IDCANCEL);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (result == -1 && std::chrono::steady_clock::now() < deadline) Sleep(10);
+  const bool answered_while_busy = result != -1;
+  PumpUntil([&] { return result != -1; });  // lets a stuck box finish either way
+  worker.join();
+  EXPECT_TRUE(answer.Finish().found);
+  EXPECT_TRUE(answered_while_busy);
+  EXPECT_EQ(result, IDCANCEL);
+}
+
 }  // namespace
 }  // namespace nimbril::testing
