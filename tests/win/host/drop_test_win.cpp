@@ -92,9 +92,12 @@ class StandInData final : public IDataObject {
   std::wstring text_;
 };
 
-// Lets the drag loop look a few times at where the pointer is, then drops.
+// A user holding the pointer still over the target for a few looks of the drag
+// loop, then letting go.
 class StandInSource final : public IDropSource {
  public:
+  explicit StandInSource(POINT screen_point) : point_(screen_point) {}
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (riid == IID_IUnknown || riid == IID_IDropSource) {
       *out = static_cast<IDropSource*>(this);
@@ -108,17 +111,27 @@ class StandInSource final : public IDropSource {
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
     if (escape) return DRAGDROP_S_CANCEL;
+    POINT now{};
+    GetCursorPos(&now);
+    if (now.x != point_.x || now.y != point_.y) {
+      SetCursorPos(point_.x, point_.y);
+      polls_ = 0;
+      return S_OK;
+    }
     return ++polls_ >= 4 ? DRAGDROP_S_DROP : S_OK;
   }
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
  private:
+  POINT point_;
   int polls_ = 0;
 };
 
 DWORD DragOnto(HWND window, int x, int y, IDataObject* data) {
   MoveTo(window, x, y);
-  StandInSource source;
+  POINT screen{x, y};
+  ClientToScreen(window, &screen);
+  StandInSource source(screen);
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT hr = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
   return hr == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;

@@ -1,5 +1,6 @@
 // Real input through the host: a page indicator clicked with the mouse and a text
 // box typed into with the keyboard.
+#include <stdexcept>
 #include <vector>
 
 #include "host_fixture_win.h"
@@ -9,6 +10,7 @@
 #include "toolkit/host/edit_node.h"
 #include "toolkit/image_codec_win.h"
 #include "toolkit/scene/page_indicator.h"
+#include "toolkit/scene/shape_nodes.h"
 
 namespace nimbril::testing {
 namespace {
@@ -96,6 +98,25 @@ TEST_F(SceneWindowTest, TypingBackspaceSelectionAndPasteReachTheTextBox) {
   ASSERT_TRUE(PumpUntil([&] { return edit.Text().empty(); }, 5s));
   EXPECT_EQ(host::ReadClipboardText(hwnd()).value_or(L""), L"XYl");
   EXPECT_EQ(changes.back(), L"");
+}
+
+TEST_F(SceneWindowTest, AFailingHandlerLeavesTheSceneUsable) {
+  auto& failing = scene().Root().Add<scene::RectangleNode>();
+  failing.SetBounds(20, 20, 100, 100);
+  failing.on.pointer_down = [](scene::Node&, scene::PointerEvent&) { throw std::runtime_error("handler failed"); };
+  auto& working = scene().Root().Add<scene::RectangleNode>();
+  working.SetBounds(200, 20, 100, 100);
+  int clicks = 0;
+  working.on.pointer_up = [&](scene::Node&, scene::PointerEvent&) { ++clicks; };
+  Settle();
+  ASSERT_TRUE(MakeForeground(hwnd(), 400, 300));
+
+  ClickAt(hwnd(), 70, 70);
+  ClickAt(hwnd(), 250, 70);
+  ASSERT_TRUE(PumpUntil([&] { return clicks == 1; }, 5s));
+  EXPECT_TRUE(IsWindow(hwnd()));
+  EXPECT_EQ(scene().Captured(), nullptr);
+  EXPECT_NE(GetCapture(), hwnd());
 }
 
 }  // namespace
