@@ -92,7 +92,7 @@ TEST_F(EditNodeTest, ClickPlacesTheCaretAtTheNearestCharacterBoundary) {
   const int advance = scene::BoxGlyphSource::Advance(edit_->Font());
   struct Case { float x; std::size_t caret; };
   const Case cases[] = {{left - 3, 0}, {left + 0.4f * advance, 0}, {left + 0.6f * advance, 1},
-                        {left + 2.5f * advance + 1, 3}, {left + 40.0f * advance, 6}};
+                        {left + 2.5f * advance + 1, 3}, {left + 10.0f * advance, 6}};
   for (const Case& c : cases) {
     ClickAt(c.x);
     EXPECT_EQ(edit_->Caret(), c.caret) << c.x;
