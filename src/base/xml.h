@@ -51,6 +51,11 @@ class XmlElement {
   void SetAttribute(std::string_view name, std::string_view value);
   // True when the attribute was there.
   bool RemoveAttribute(std::string_view name);
+  // Adds without looking for an existing one: for a reader that has checked.
+  void ReserveAttributes(std::size_t n) { attributes_.reserve(n); }
+  void AppendAttribute(std::string name, std::string value) {
+    attributes_.push_back({std::move(name), std::move(value)});
+  }
 
   const std::vector<XmlContent>& contents() const { return contents_; }
   // The child elements in document order.

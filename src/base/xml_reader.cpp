@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -35,6 +36,17 @@ bool IsValidXmlUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
+    // Eight plain ASCII bytes at a time: no high bit and nothing below 0x20.
+    if (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+      if (((w | (w - kOnes * 0x20)) & kHigh) == 0) {
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char b = *p;
     if (b < 0x80) {
       if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
@@ -224,6 +236,10 @@ class Reader {
     const char quote = s_[pos_];
     if (quote != '"' && quote != '\'') return false;
     ++pos_;
+    // One allocation: references only ever shorten the value.
+    const std::size_t close = s_.find(quote, pos_);
+    if (close == std::string_view::npos) return false;
+    out.reserve(close - pos_);
     for (;;) {
       // Copy the plain run in one go; stop at anything that needs a look.
       const std::size_t start = pos_;
@@ -265,16 +281,25 @@ class Reader {
       if (!Starts("=")) return false;
       ++pos_;
       SkipSpace();
+      if (e.FindAttribute(*name)) return false;
       std::string value;
       if (!AttributeValue(value)) return false;
-      if (e.FindAttribute(*name)) return false;
-      e.SetAttribute(*name, value);
+      e.AppendAttribute(std::string(*name), std::move(value));
     }
   }
 
   // Text between tags: references resolved, line ends normalised. Returns whether
   // the run held anything but literal white space.
   bool Text(std::string& out, bool& significant) {
+    if (!significant && out.empty()) {
+      // The usual run between two tags: layout white space, dropped unread.
+      std::size_t i = pos_;
+      while (i < s_.size() && IsSpace(s_[i])) ++i;
+      if (i < s_.size() && s_[i] == '<') {
+        pos_ = i;
+        return true;
+      }
+    }
     while (!AtEnd() && s_[pos_] != '<') {
       const char c = s_[pos_];
       if (c == '&') {
@@ -302,6 +327,7 @@ class Reader {
     const auto name = Name();
     if (!name) return nullptr;
     auto e = std::make_unique<XmlElement>(std::string(*name));
+    e->ReserveAttributes(8);
     if (!Attributes(*e)) return nullptr;
     if (Starts("/>")) {
       pos_ += 2;

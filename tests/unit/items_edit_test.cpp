@@ -9,6 +9,14 @@
 namespace nimbril {
 namespace {
 
+AddItemRequest Request(std::wstring path, int page = 0, int index = 0) {
+  AddItemRequest r;
+  r.path = std::move(path);
+  r.page = page;
+  r.index = index;
+  return r;
+}
+
 class MemoryFiles : public ItemsFileAccess {
  public:
   std::map<std::wstring, std::string> files;
@@ -56,7 +64,7 @@ TEST(AddItem, CaptionAndStockIconFollowThePath) {
   };
   for (const auto& c : cases) {
     Launcher l;
-    auto item = AddItem(l.store, l.context, l.items, {c.path, 1, 2}, l.env);
+    auto item = AddItem(l.store, l.context, l.items, Request(c.path, 1, 2), l.env);
     ASSERT_TRUE(item) << c.path;
     EXPECT_EQ(item->text, c.caption) << c.path;
     EXPECT_EQ(item->icon, c.icon) << c.path;
@@ -81,17 +89,17 @@ TEST(AddItem, WritesTheElementAndSavesIt) {
 
 TEST(AddItem, ShortcutFilesAreCopiedUnderTheirOwnName) {
   Launcher l;
-  auto item = AddItem(l.store, l.context, l.items, {L"C:\\Users\\Me\\Desktop\\Word.LNK"}, l.env);
+  auto item = AddItem(l.store, l.context, l.items, Request(L"C:\\Users\\Me\\Desktop\\Word.LNK"), l.env);
   ASSERT_EQ(l.copies.size(), 1u);
   EXPECT_EQ(l.copies[0].second, L"Word.LNK");
   EXPECT_EQ(item->path, L"Word.LNK");
   EXPECT_EQ(item->text, L"Word");
 
   // A bare name is already in the links folder; a failed copy keeps the dropped path.
-  AddItem(l.store, l.context, l.items, {L"Excel.lnk"}, l.env);
+  AddItem(l.store, l.context, l.items, Request(L"Excel.lnk"), l.env);
   EXPECT_EQ(l.copies.size(), 1u);
   l.copy_ok = false;
-  auto kept = AddItem(l.store, l.context, l.items, {L"E:\\Share\\Tool.lnk"}, l.env);
+  auto kept = AddItem(l.store, l.context, l.items, Request(L"E:\\Share\\Tool.lnk"), l.env);
   EXPECT_EQ(kept->path, L"E:\\Share\\Tool.lnk");
 }
 
@@ -111,7 +119,7 @@ TEST(AddFolderItem, EmptyFolderWithCaptionOrDefaultAndAGuid) {
 
 TEST(RemoveItemNode, RemovesTheElementWithItsChildrenAndSaves) {
   Launcher l;
-  auto a = AddItem(l.store, l.context, l.items, {L"C:\\a.exe"}, l.env);
+  auto a = AddItem(l.store, l.context, l.items, Request(L"C:\\a.exe"), l.env);
   auto folder = AddFolderItem(l.store, l.context, l.items, 0, 1, L"F", L"");
   ItemsDocument& doc = l.store.document();
   XmlElement* child = doc.AppendElement(folder->ItemNode, "item");

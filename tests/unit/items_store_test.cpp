@@ -159,3 +159,54 @@ TEST(UnreadableItemsFileName, StampAndAttemptNumber) {
 
 }  // namespace
 }  // namespace nimbril
+
+#include "items/items_model.h"
+
+namespace nimbril {
+namespace {
+
+TEST(LoadItemsModel, FiftyElementsOnOnePageBecomeThirtyFiveItemsAndTheFileStaysAsItWas) {
+  FakeFiles fs;
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n";
+  for (int i = 0; i < 50; ++i) xml += "\t<item text=\"i" + std::to_string(i) + "\"/>\r\n";
+  xml += "</shortcuts>\r\n";
+  fs.files[kFile] = xml;
+  ItemsStore store(fs, kFile);
+  ItemList items;
+  ItemLoadContext context{store.document(), [] { return std::wstring(L"{G}"); }, nullptr};
+
+  const ItemsLoadOutcome outcome = LoadItemsModel(store, context, 7 * 5, items, nullptr);
+  EXPECT_EQ(outcome.open, ItemsOpenResult::kLoaded);
+  EXPECT_EQ(outcome.pages, 1);
+  EXPECT_EQ(items.size(), 35u);
+  EXPECT_EQ(items.item(34)->text, L"i34");
+  EXPECT_TRUE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.writes, 0);
+
+  // A reload starts from nothing again.
+  store.document().MarkModified();
+  ASSERT_TRUE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.files[kFile], xml);
+  LoadItemsModel(store, context, 7 * 5, items, nullptr);
+  EXPECT_EQ(items.size(), 35u);
+}
+
+TEST(LoadItemsModel, FolderWithoutGuidIsWrittenBackByTheNextSave) {
+  FakeFiles fs;
+  fs.files[kFile] = "<shortcuts><item text=\"F\" isFolder=\"true\" page=\"1\"/></shortcuts>";
+  ItemsStore store(fs, kFile);
+  ItemList items;
+  ItemLoadContext context{store.document(), [] { return std::wstring(L"{9DCD9A26-0000-0000-0000-000000000001}"); },
+                          nullptr};
+  const ItemsLoadOutcome outcome = LoadItemsModel(store, context, 35, items, nullptr);
+  EXPECT_EQ(outcome.pages, 2);
+  EXPECT_EQ(outcome.capacity, 70u);
+  ASSERT_TRUE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.files[kFile],
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n"
+            "\t<item text=\"F\" isFolder=\"true\" page=\"1\" folderGUID=\"{9DCD9A26-0000-0000-0000-000000000001}\"/>\r\n"
+            "</shortcuts>\r\n");
+}
+
+}  // namespace
+}  // namespace nimbril

@@ -12,6 +12,14 @@ namespace {
 
 constexpr char kEmpty[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts/>\r\n";
 
+AddItemRequest Request(std::wstring path, int page = 0, int index = 0) {
+  AddItemRequest r;
+  r.path = std::move(path);
+  r.page = page;
+  r.index = index;
+  return r;
+}
+
 std::vector<std::wstring> FilesIn(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW fd;
@@ -132,20 +140,20 @@ TEST(ItemsFile, AddedShortcutFilesAreCopiedIntoTheLinksFolder) {
   ItemLoadContext context{store.document(), NewFolderGuid, nullptr};
   const AddItemEnvironment env = MakeAddItemEnvironment(links);
 
-  auto item = AddItem(store, context, items, {dir / L"Desktop\\Word.lnk"}, env);
+  auto item = AddItem(store, context, items, Request(dir / L"Desktop\\Word.lnk"), env);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->path, L"Word.lnk");
   EXPECT_EQ(ReadBytes(links + L"Word.lnk"), "link bytes");
 
   // A link already in the links folder stays where it is.
-  auto again = AddItem(store, context, items, {links + L"Word.lnk"}, env);
+  auto again = AddItem(store, context, items, Request(links + L"Word.lnk"), env);
   EXPECT_EQ(again->path, L"Word.lnk");
 
-  auto folder = AddItem(store, context, items, {dir / L"Desktop\\"}, env);
+  auto folder = AddItem(store, context, items, Request(dir / L"Desktop\\"), env);
   EXPECT_EQ(folder->text, L"Desktop");
   EXPECT_EQ(folder->icon, L"Default\\Folder.png");
 
-  auto missing = AddItem(store, context, items, {dir / L"Gone\\Tool.lnk"}, env);
+  auto missing = AddItem(store, context, items, Request(dir / L"Gone\\Tool.lnk"), env);
   EXPECT_EQ(missing->path, dir / L"Gone\\Tool.lnk");
   EXPECT_NE(ReadBytes(dir / L"items.xml").find("Tool.lnk"), std::string::npos);
 }
