@@ -28,6 +28,36 @@ TkxEdit::TkxEdit() {
   SetCursor(scene::Cursor::IBeam);
   SetPadding({4, 2, 4, 2});
   SetSize(120, 22);
+  blink_.SetEnabled(false);
+  blink_.SetOnTimer([this](TXTimer&) {
+    caret_on_ = !caret_on_;
+    Repaint();
+  });
+}
+
+void TkxEdit::SetCaretBlinkMs(std::uint32_t ms) {
+  blink_ms_ = ms;
+  RestartBlink();
+}
+
+void TkxEdit::RestartBlink() {
+  if (!caret_on_) Repaint();
+  caret_on_ = true;
+  blink_.SetEnabled(false);
+  if (blink_ms_ == 0 || !IsFocused()) return;
+  blink_.SetInterval(blink_ms_);
+  blink_.SetEnabled(true);
+}
+
+void TkxEdit::OnGotFocus() {
+  Node::OnGotFocus();
+  RestartBlink();
+}
+
+void TkxEdit::OnLostFocus() {
+  Node::OnLostFocus();
+  blink_.SetEnabled(false);
+  caret_on_ = true;
 }
 
 void TkxEdit::SetText(const std::wstring& text) {
@@ -127,6 +157,7 @@ std::size_t TkxEdit::PositionAt(float local_x) const {
 }
 
 void TkxEdit::ScrollToCaret() {
+  RestartBlink();
   const float visible = std::max(0.0f, ContentRect().Width() - kCaretWidthPx);
   const float caret_x = PrefixWidth(buffer_.Caret());
   const float total = PrefixWidth(buffer_.Text().size());
@@ -249,7 +280,7 @@ void TkxEdit::Draw(scene::DrawContext& dc) const {
   } else if (!mask_.Empty()) {
     dc.canvas.DrawMask(mask_.View(), text_to_target, font_.fill, dc.opacity);
   }
-  if (focused && !read_only_) {
+  if (focused && !read_only_ && caret_on_) {
     const scene::RectF caret = CaretRect();
     dc.canvas.FillRect(scene::ToRaster(caret), dc.transform, font_.fill, dc.opacity);
   }

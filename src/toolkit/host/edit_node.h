@@ -11,6 +11,7 @@
 #include "toolkit/host/text_input_client.h"
 #include "toolkit/raster/bitmap.h"
 #include "toolkit/scene/node.h"
+#include "toolkit/timer.h"
 
 namespace nimbril::host {
 
@@ -49,6 +50,9 @@ class TkxEdit : public scene::Node, public TextInputClient {
   void SetFont(const scene::FontSpec& font);
   void SetMaxLength(std::size_t max) { buffer_.SetMaxLength(max); }
   void SetReadOnly(bool on) { read_only_ = on; }
+  // Half a blink period of the caret (the system's caret blink time); 0 keeps it on.
+  void SetCaretBlinkMs(std::uint32_t ms);
+  bool CaretShown() const { return caret_on_; }
 
   std::size_t Caret() const { return buffer_.Caret(); }
   std::size_t SelectionStart() const { return buffer_.SelectionStart(); }
@@ -75,6 +79,8 @@ class TkxEdit : public scene::Node, public TextInputClient {
   void OnDoubleClick(scene::PointerEvent& e) override;
   void OnKeyDown(scene::KeyEvent& e) override;
   void OnCharacter(scene::KeyEvent& e) override;
+  void OnGotFocus() override;
+  void OnLostFocus() override;
 
   // The caret stop nearest to the x coordinate in own pixels.
   std::size_t PositionAt(float local_x) const;
@@ -90,6 +96,8 @@ class TkxEdit : public scene::Node, public TextInputClient {
   void AfterEdit(bool text_changed);
   void ScrollToCaret();
   bool HandleEditKey(const scene::KeyEvent& e);
+  // Shows the caret and starts its blinking over (after every edit and move).
+  void RestartBlink();
 
   EditBuffer buffer_;
   bool password_ = false;
@@ -100,6 +108,9 @@ class TkxEdit : public scene::Node, public TextInputClient {
   raster::Argb selection_color_ = 0xFF3399FFu;
   float scroll_ = 0;  // pixels of text hidden on the left
   bool selecting_ = false;
+  bool caret_on_ = true;
+  std::uint32_t blink_ms_ = 530;
+  TXTimer blink_;
 
   // The shown text's coverage, rebuilt when text or font change.
   mutable bool mask_valid_ = false;

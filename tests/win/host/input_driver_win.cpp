@@ -45,6 +45,16 @@ void ClickAt(HWND window, int x, int y) {
   PumpFor(std::chrono::milliseconds(40));
 }
 
+bool ClickUntil(HWND window, int x, int y, const std::function<bool()>& condition) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ClickAt(window, x, y);
+    if (PumpUntil(condition, std::chrono::seconds(2))) return true;
+    MoveTo(window, x + 40, y + 40);  // no double-click with the next try
+    PumpFor(std::chrono::milliseconds(600));
+  }
+  return false;
+}
+
 void PressKey(WORD vk, bool down) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;

@@ -3,6 +3,7 @@
 // virtual desktop, BitBlt from the screen.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace nimbril::testing {
 void MoveTo(HWND window, int x, int y);
 // A left click (press and release) at the client point.
 void ClickAt(HWND window, int x, int y);
+// Clicks until the condition holds (a click can be lost while the desktop is still
+// activating the window); false after a few tries.
+bool ClickUntil(HWND window, int x, int y, const std::function<bool()>& condition);
 void PressKey(WORD vk, bool down);
 void TapKey(WORD vk);
 // Ctrl (or Shift) held around a key.

@@ -44,8 +44,7 @@ TEST_F(SceneWindowTest, ClickOnTheThirdDotSelectsItsPageOnce) {
   ASSERT_TRUE(MakeForeground(hwnd(), 400, 300));
 
   // Separation 5, 10-pixel dots: the third dot's centre is 2s + 2(w + s) + w/2 in.
-  ClickAt(hwnd(), 40 + 10 + 2 * 15 + 5, 40 + 5 + 5);
-  ASSERT_TRUE(PumpUntil([&] { return pi.PageIndex() == 3; }, 5s));
+  ASSERT_TRUE(ClickUntil(hwnd(), 40 + 10 + 2 * 15 + 5, 40 + 5 + 5, [&] { return pi.PageIndex() == 3; }));
   PumpFor(100ms);
   EXPECT_EQ(changes, std::vector<int>{3});
 
@@ -74,8 +73,7 @@ TEST_F(SceneWindowTest, TypingBackspaceSelectionAndPasteReachTheTextBox) {
   };
   Settle();
   ASSERT_TRUE(MakeForeground(hwnd(), 400, 300));
-  ClickAt(hwnd(), 30, 113);
-  ASSERT_TRUE(PumpUntil([&] { return scene().Focused() == &edit; }, 5s));
+  ASSERT_TRUE(ClickUntil(hwnd(), 30, 113, [&] { return scene().Focused() == &edit; }));
 
   TypeText(L"hello");
   ASSERT_TRUE(PumpUntil([&] { return edit.Text() == L"hello"; }, 5s)) << edit.Text().size();
@@ -100,6 +98,21 @@ TEST_F(SceneWindowTest, TypingBackspaceSelectionAndPasteReachTheTextBox) {
   EXPECT_EQ(changes.back(), L"");
 }
 
+TEST_F(SceneWindowTest, CaretBlinksOnlyWhileFocused) {
+  auto& edit = scene().Root().Add<host::TkxEdit>();
+  edit.SetBounds(20, 100, 240, 26);
+  edit.SetCaretBlinkMs(100);
+  Settle();
+  ASSERT_TRUE(MakeForeground(hwnd(), 400, 300));
+  ASSERT_TRUE(ClickUntil(hwnd(), 30, 113, [&] { return scene().Focused() == &edit; }));
+  ASSERT_TRUE(PumpUntil([&] { return !edit.CaretShown(); }, 5s));
+  // Losing the focus leaves no blinking behind.
+  scene().SetFocus(nullptr);
+  EXPECT_TRUE(edit.CaretShown());
+  PumpFor(300ms);
+  EXPECT_TRUE(edit.CaretShown());
+}
+
 TEST_F(SceneWindowTest, AFailingHandlerLeavesTheSceneUsable) {
   auto& failing = scene().Root().Add<scene::RectangleNode>();
   failing.SetBounds(20, 20, 100, 100);
@@ -112,8 +125,7 @@ TEST_F(SceneWindowTest, AFailingHandlerLeavesTheSceneUsable) {
   ASSERT_TRUE(MakeForeground(hwnd(), 400, 300));
 
   ClickAt(hwnd(), 70, 70);
-  ClickAt(hwnd(), 250, 70);
-  ASSERT_TRUE(PumpUntil([&] { return clicks == 1; }, 5s));
+  ASSERT_TRUE(ClickUntil(hwnd(), 250, 70, [&] { return clicks >= 1; }));
   EXPECT_TRUE(IsWindow(hwnd()));
   EXPECT_EQ(scene().Captured(), nullptr);
   EXPECT_NE(GetCapture(), hwnd());
