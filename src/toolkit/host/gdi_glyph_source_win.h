@@ -22,7 +22,7 @@ class GdiGlyphSource final : public scene::GlyphSource {
   float LineHeight(const scene::FontSpec& font) override;
   raster::Mask Rasterize(std::wstring_view line, const scene::FontSpec& font) override;
 
-  // The GDI font for the spec (owned by the source; valid until it is destroyed).
+  // The GDI font for the description (owned by the source; valid until it is destroyed).
   HFONT FontFor(const scene::FontSpec& font);
 
  private:
@@ -37,7 +37,7 @@ class GdiGlyphSource final : public scene::GlyphSource {
   std::map<Key, Entry> fonts_;
 };
 
-// The GDI quality that matches the spec's smoothing wishes.
+// The GDI quality that matches the font's smoothing wishes.
 BYTE FontQuality(const scene::FontSpec& font);
 
 }  // namespace nimbril::host
