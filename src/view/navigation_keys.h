@@ -1,0 +1,38 @@
+#pragma once
+// The launcher's keyboard and wheel table: what a key or a wheel turn does in the
+// state the launcher is in. The form carries the action out.
+namespace nimbril {
+
+enum class NavKey { Left, Right, Up, Down, F3, Escape, Other };
+
+enum class NavAction {
+  None,
+  PreviousPage,
+  NextPage,
+  ChangePageMargin,     // by delta
+  ChangeIconSize,       // by delta
+  ChangeIconVertSpace,  // by delta
+  ToggleEditMode,
+  CloseOptions,
+  ClearSearch,
+  HideLauncher,
+};
+
+struct NavState {
+  bool search_visible = false;
+  bool options_showing = false;
+  bool shortcut_dialog_open = false;
+  bool desk_mode = false;
+};
+
+struct NavCommand {
+  NavAction action = NavAction::None;
+  int delta = 0;
+  bool operator==(const NavCommand&) const = default;
+};
+
+NavCommand MapNavigationKey(NavKey key, bool ctrl, bool shift, const NavState& state);
+// delta as the system gives it: positive away from the user.
+NavCommand MapWheel(int delta, bool ctrl, const NavState& state);
+
+}  // namespace nimbril
