@@ -1,5 +1,6 @@
 #include "app/startup_win.h"
 
+#include <ole2.h>
 #include <shellapi.h>
 
 #include "app/app_title.h"
@@ -8,6 +9,7 @@
 #include "app/settings.h"
 #include "app/single_instance_win.h"
 #include "base/callback_guard.h"
+#include "items/stock_icons_win.h"
 #include "view/launcher_form_win.h"
 
 namespace nimbril {
@@ -75,6 +77,10 @@ int RunNimbril(HINSTANCE instance) {
           }
           start_hidden = SecondArgument(command_line) == L"start";
         }
+        // The main thread is a single-threaded apartment for the whole run: the shell's
+        // image lists and drag and drop need it.
+        OleInitialize(nullptr);
+        GuardCallback([] { InstallStockIcons(); });
         static TfrmVeltrane form;
         if (!form.Create(instance)) return 1;
         if (!start_hidden) form.FormShow();

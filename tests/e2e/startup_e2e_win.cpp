@@ -102,6 +102,11 @@ TEST_F(StartupTest, CreatesThePortableDataTree) {
     EXPECT_TRUE(attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
         << std::string(folder.begin(), folder.end());
   }
+  // The stock icons are in the cache from the first start on.
+  EXPECT_TRUE(PumpUntil([&] {
+    return GetFileAttributesW((install_.data_root() + L"Shortcuts\\Icons\\Default\\http.png").c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
+  }));
 }
 
 TEST_F(StartupTest, MalformedCopyDataLeavesTheLauncherWorking) {
