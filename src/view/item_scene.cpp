@@ -1,0 +1,83 @@
+#include "view/item_scene.h"
+
+#include <memory>
+
+#include "toolkit/scene/animation.h"
+#include "toolkit/scene/image_node.h"
+#include "toolkit/scene/node.h"
+#include "toolkit/scene/text_node.h"
+#include "view/grid_metrics.h"
+
+namespace nimbril {
+
+ItemScene::~ItemScene() {
+  if (ItemLayer && ItemLayer->Parent()) ItemLayer->Parent()->RemoveChild(*ItemLayer);
+  if (FolderLayout && FolderLayout->Parent()) FolderLayout->Parent()->RemoveChild(*FolderLayout);
+}
+
+ItemScene* SceneOf(const TscItemData& item) { return dynamic_cast<ItemScene*>(item.Scene.get()); }
+
+ItemScene& BuildItemScene(scene::Node& host, TscItemData& item, const GridMetrics& metrics,
+                          const ItemPictures& pictures) {
+  auto objects = std::make_unique<ItemScene>();
+  ItemScene& o = *objects;
+  o.HostLayout = &host;
+  auto& layer = host.Add<scene::Node>(scene::PositionMode::Centre);
+  layer.SetDepth(1);
+  layer.SetHitTest(false);
+  o.ItemLayer = &layer;
+
+  o.ShadowImage = &layer.Add<scene::ImageNode>();
+  o.ShadowImage->SetMode(scene::ImageMode::Fit);
+  o.ShadowImage->SetHitTest(false);
+  o.ShadowImage->SetVisible(false);
+  o.ShadowImage->SetBitmap(pictures.shadow);
+
+  o.IconImage = &layer.Add<scene::ImageNode>();
+  o.IconImage->SetMode(scene::ImageMode::Stretch);
+  const bool folder_picture = item.isFolder && !item.customfolderIcon;
+  o.IconImage->SetBitmap(folder_picture ? pictures.folder : pictures.loading);
+
+  o.CaptionText = &layer.Add<scene::TextNode>();
+  o.CaptionText->SetHitTest(false);
+  o.CaptionText->SetHAlign(scene::TextAlign::Center);
+  o.CaptionText->SetText(item.text);
+
+  o.CloseBox = &layer.Add<scene::ImageNode>();
+  o.CloseBox->SetMode(scene::ImageMode::Fit);
+  o.CloseBox->SetVisible(false);
+  o.CloseBox->SetCursor(scene::Cursor::Hand);
+
+  o.JiggleAnimation = &layer.AddFloatAnimation(L"RotateAngle.z");
+  o.JiggleAnimation->start_value = 3;
+  o.JiggleAnimation->stop_value = -3;
+  o.JiggleAnimation->loop = true;
+  o.JiggleAnimation->auto_reverse = true;
+  o.JiggleAnimation->duration = 0.2;
+
+  SizeItemScene(o, metrics);
+  item.Scene = std::move(objects);
+  return o;
+}
+
+void SizeItemScene(ItemScene& o, const GridMetrics& m) {
+  const float s = static_cast<float>(m.icon_size);
+  const float h = static_cast<float>(m.item_layer_height);
+  if (o.ItemLayer) o.ItemLayer->SetSize(2 * s, h);
+  if (o.ShadowImage) o.ShadowImage->SetBounds(0, 0, 2 * s, h);
+  if (o.IconImage) o.IconImage->SetBounds(s / 2, s / 2, s, s);
+  if (o.CaptionText) {
+    o.CaptionText->SetBounds(s / 4, 1.5f * s + 3, 1.5f * s,
+                             static_cast<float>(m.caption_height));
+  }
+  if (o.CloseBox) o.CloseBox->SetBounds(s / 2 - 11, s / 2 - 11, 22, 22);
+}
+
+void MoveItemLayer(ItemScene& o, scene::Node& parent) {
+  if (!o.ItemLayer || o.ItemLayer->Parent() == &parent) return;
+  scene::Node* old_parent = o.ItemLayer->Parent();
+  if (!old_parent) return;
+  parent.AddChild(old_parent->RemoveChild(*o.ItemLayer));
+}
+
+}  // namespace nimbril

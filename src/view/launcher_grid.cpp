@@ -1,0 +1,296 @@
+#include "view/launcher_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "app/launcher_settings.h"
+#include "items/item_data.h"
+#include "items/item_list.h"
+#include "items/item_loader.h"
+#include "items/items_document.h"
+#include "toolkit/scene/glyph_source.h"
+#include "toolkit/scene/image_node.h"
+#include "toolkit/scene/page_indicator.h"
+#include "toolkit/scene/scene.h"
+#include "toolkit/scene/text_node.h"
+#include "view/grid_rounding.h"
+#include "view/item_scene.h"
+#include "view/page_navigation.h"
+
+namespace nimbril {
+
+namespace {
+
+// Suspends repainting for a scope so a relayout draws once.
+class UpdateScope {
+ public:
+  explicit UpdateScope(scene::Scene& scene) : scene_(scene) { scene_.BeginUpdate(); }
+  ~UpdateScope() { scene_.EndUpdate(); }
+  UpdateScope(const UpdateScope&) = delete;
+  UpdateScope& operator=(const UpdateScope&) = delete;
+
+ private:
+  scene::Scene& scene_;
+};
+
+constexpr double kSlideSeconds = 0.6;
+
+
+}  // namespace
+
+// Caption font as the settings give it, in pixels at 96 dots per inch.
+scene::FontSpec CaptionFont(const LauncherSettings& s) {
+  scene::FontSpec font;
+  font.family = s.ShortcutCaptionFontName;
+  font.size_px = static_cast<float>(s.ShortcutCaptionFontSize) * 96.0f / 72.0f;
+  const FontStyle style = FontStyleFromText(s.ShortcutCaptionFontStyle);
+  font.bold = style.bold;
+  font.italic = style.italic;
+  font.underline = style.underline;
+  font.strikeout = style.strikeout;
+  font.antialias = true;
+  return font;
+}
+
+LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings)
+    : scene_(scene), settings_(settings) {
+  scene::Node& root = scene_.Root();
+  bg_img_ = &root.Add<scene::ImageNode>(scene::PositionMode::Centre);
+  bg_img_->SetName(L"bgImg");
+  bg_img_->SetHitTest(false);
+  bg_img_->SetOpaque(true);
+
+  pages_container_ = &root.Add<scene::Node>(scene::PositionMode::Centre);
+  pages_container_->SetName(L"PagesContainer");
+  pages_container_->SetCanFocus(true);
+  pages_container_->SetDepth(1);
+  slide_ = &pages_container_->AddFloatAnimation(L"Position.X");
+  slide_->duration = kSlideSeconds;
+  slide_->type = scene::AnimationType::Out;
+  slide_->interpolation = scene::Interpolation::Quintic;
+  slide_->on_finish = [this](scene::Animation&) {
+    if (animation_guard) animation_guard(false);
+    if (place_search_box) place_search_box(true);
+  };
+
+  lpi_ = &root.Add<scene::Node>(scene::PositionMode::Centre);
+  lpi_->SetName(L"lpi");
+  lpi_->SetHitTest(false);
+  lpi_->SetHeight(static_cast<float>(std::max(0, settings_.PageIndicatorBottomOffset)));
+  pi_ = &lpi_->Add<scene::TkxPageIndicator>();
+  pi_->SetName(L"pi");
+  pi_->SetAlign(scene::Align::Client);
+  pi_->SetIsHorz(true);
+  pi_->SetCenter(true);
+  pi_->SetSeparation(5);
+  pi_->SetMaxDisplayPageCount(20);
+  pi_->SetSrcComb(L"Images\\checkbutton.png");
+  pi_->on_change = [this](scene::TkxPageIndicator&) { OnIndicatorChange(); };
+  txt_fps_ = &lpi_->Add<scene::TextNode>();
+  txt_fps_->SetName(L"txtFPS");
+  txt_fps_->SetVisible(false);
+  txt_fps_->SetHitTest(false);
+
+  current_page_ = std::max(0, settings_.DefPageIndex);
+}
+
+scene::Node& LauncherGrid::RootMain() { return scene_.Root(); }
+
+scene::Node* LauncherGrid::PageLayer(int i) const {
+  return i >= 0 && i < kPageLayerSlots ? page_layers_[i] : nullptr;
+}
+
+void LauncherGrid::SetClientSize(int width, int height) {
+  scene_.SetSize(width, height);
+  page_width_ = width;
+  page_height_ = std::max(0, height - static_cast<int>(std::lround(lpi_->Height())));
+  lpi_->SetBounds(0, static_cast<float>(page_height_), static_cast<float>(page_width_),
+                  lpi_->Height());
+}
+
+void LauncherGrid::ComputeGridMetrics(const ItemsDocument& document) {
+  metrics_ = nimbril::ComputeGridMetrics(GridSettingsFrom(settings_), page_width_, page_height_,
+                                         caption_height_);
+  page_count_ = document.root() ? CountItemPages(*document.root()) : 1;
+  current_page_ = ClampPage(current_page_, page_count_);
+}
+
+void LauncherGrid::SetCurrentPage(int page) { current_page_ = ClampPage(page, page_count_); }
+
+void LauncherGrid::CreatePageLayer(int i) {
+  if (i < 0 || i >= kPageLayerSlots || page_layers_[i]) return;
+  auto& layer = pages_container_->Add<scene::Node>(scene::PositionMode::Centre);
+  layer.SetHitTest(false);
+  layer.SetSize(1, 1);
+  layer.SetDepth(1);
+  layer.SetTag(i);
+  layer.SetVisible(false);
+  page_layers_[i] = &layer;
+}
+
+void LauncherGrid::DestroyPageLayers() {
+  for (scene::Node*& layer : page_layers_) {
+    if (layer) pages_container_->RemoveChild(*layer);
+    layer = nullptr;
+  }
+}
+
+void LauncherGrid::LayoutPagesContainer() {
+  UpdateScope update(scene_);
+  const float w = static_cast<float>(page_width_);
+  const float h = static_cast<float>(page_height_);
+  pages_container_->SetBounds(PagesContainerLeft(current_page_, page_width_), 0,
+                              page_count_ * w, h);
+  for (int i = 0; i < kMaxPages; ++i) {
+    scene::Node* page = page_layers_[i];
+    if (!page) continue;
+    if (i < page_count_) page->SetBounds(i * w, 0, w, h);
+    else page->SetVisible(false);
+  }
+}
+
+void LauncherGrid::MeasureCaption() {
+  scene::GlyphSource* glyphs = scene_.Glyphs();
+  if (!glyphs) return;
+  const float h = std::min(glyphs->LineHeight(CaptionFont(settings_)), 100.0f);
+  ApplyCaptionMeasurement(metrics_, h);
+  caption_height_ = metrics_.caption_height;
+}
+
+scene::Node& LauncherGrid::ParentFor(int page) {
+  scene::Node* layer = page_layers_[ClampPage(page, page_count_)];
+  if (!layer) {
+    CreatePageLayer(0);
+    layer = page_layers_[0];
+  }
+  return *layer;
+}
+
+bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
+  UpdateScope update(scene_);
+  LayoutPagesContainer();
+  items.SortByKey();
+  // Usage ordering moves items to the front here once the usage ranking exists.
+  MeasureCaption();
+  bool changed = false;
+  TakenSlots taken;
+  std::vector<TscItemData*> order;
+  order.reserve(items.size());
+  for (const auto& entry : items) order.push_back(entry.item.get());
+  for (TscItemData* item : order) {
+    if (!item) continue;
+    try {
+      const GridSlot slot = FindFreeSlot({item->page, item->index}, settings_.AutoArrangeIcons,
+                                         metrics_.items_per_page, taken);
+      if (slot.index != item->index) {
+        item->index = slot.index;
+        document.WriteAttrInt(item->ItemNode, "index", slot.index, ItemsDocument::kAlwaysWrite);
+        changed = true;
+      }
+      if (slot.page != item->page) {
+        item->page = slot.page;
+        document.WriteAttrInt(item->ItemNode, "page", slot.page, ItemsDocument::kAlwaysWrite);
+        changed = true;
+      }
+      taken.Add(slot);
+      ItemScene* objects = SceneOf(*item);
+      if (!objects) continue;
+      SizeItemScene(*objects, metrics_);
+      scene::Node& parent = ParentFor(slot.page);
+      MoveItemLayer(*objects, parent);
+      objects->HostLayout = &parent;
+      const SlotPosition pos = SlotLayerPosition(metrics_, slot.index);
+      objects->ItemLayer->SetLeftTop(pos.left, pos.top);
+      item->SlotX = pos.left;
+      item->SlotY = pos.top;
+      for (const auto& child : item->Children) {
+        if (ItemScene* child_objects = child.item ? SceneOf(*child.item) : nullptr) {
+          SizeItemScene(*child_objects, metrics_);
+        }
+      }
+    } catch (const std::exception&) {
+      // One bad item never stops the pass.
+    }
+  }
+  items.SortByKey();
+  // Keys follow the new slots.
+  for (TscItemData* item : order) {
+    if (item) items.Rekey(item);
+  }
+  UpdatePageIndicator();
+  return changed;
+}
+
+void LauncherGrid::BuildItemScene(TscItemData& item) {
+  scene::Node* host = pages_container_;
+  if (item.ParentFolder) {
+    ItemScene* folder = SceneOf(*item.ParentFolder);
+    if (!folder) return;
+    if (!folder->FolderLayout) {
+      folder->FolderLayout = &scene_.Root().Add<scene::Node>(scene::PositionMode::Centre);
+      folder->FolderLayout->SetVisible(false);
+    }
+    host = folder->FolderLayout;
+  }
+  nimbril::BuildItemScene(*host, item, metrics_, pictures_);
+}
+
+void LauncherGrid::UpdatePageVisibility(bool only_current) {
+  UpdateScope update(scene_);
+  for (int i = 0; i < page_count_ && i < kPageLayerSlots; ++i) {
+    if (page_layers_[i]) {
+      page_layers_[i]->SetVisible(IsPageVisible(i, current_page_, page_count_, only_current));
+    }
+  }
+}
+
+void LauncherGrid::UpdatePageIndicator() {
+  UpdatePageVisibility(false);
+  indicator_guard_ = true;
+  pi_->SetPageCount(page_count_);
+  pi_->SetPageIndex(current_page_ + 1);
+  indicator_guard_ = false;
+}
+
+void LauncherGrid::GoToPage(int page, bool animated) {
+  if (navigation_blocked && navigation_blocked()) return;
+  if (place_search_box) place_search_box(false);
+  slide_->Stop();
+  const int target = ClampPage(page, page_count_);
+  const float left = PagesContainerLeft(target, page_width_);
+  if (pages_container_->Left() == left) {
+    if (place_search_box) place_search_box(true);
+    return;
+  }
+  if (animation_guard) animation_guard(true);
+  const int previous = current_page_;
+  if (animated) {
+    // Position.X is the centre; slide it by the same distance as the left edge.
+    const float delta = left - pages_container_->Left();
+    slide_->start_from_current = true;
+    slide_->stop_value = pages_container_->X() + delta;
+    slide_->Start();
+  } else {
+    pages_container_->SetLeftTop(left, pages_container_->Top());
+    if (animation_guard) animation_guard(false);
+    if (place_search_box) place_search_box(true);
+  }
+  current_page_ = target;
+  UpdatePageIndicator();
+  if (page < previous && page_count_ > 1 && went_back_a_page) went_back_a_page();
+}
+
+void LauncherGrid::OnIndicatorChange() {
+  if (indicator_guard_) return;
+  const IndicatorMove plan = PlanIndicatorMove(pi_->PageIndex() - 1, current_page_, page_count_);
+  if (!plan.move) return;
+  if (plan.jump) {
+    if (scene::Node* layer = PageLayer(plan.jump_page)) layer->SetVisible(true);
+    pages_container_->SetLeftTop(PagesContainerLeft(plan.jump_page, page_width_),
+                                 pages_container_->Top());
+  }
+  GoToPage(plan.target, true);
+}
+
+}  // namespace nimbril

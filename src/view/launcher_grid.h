@@ -1,0 +1,108 @@
+#pragma once
+// The launcher's page grid in the scene: the pages container with one layer per
+// page, the item layers in their slots, the page indicator strip, and the page
+// slides. Portable: the window binding feeds it sizes, settings and input.
+#include <array>
+#include <functional>
+
+#include "items/item_loader.h"
+#include "toolkit/scene/animation.h"
+#include "view/grid_metrics.h"
+#include "view/grid_slots.h"
+#include "view/item_scene.h"
+
+namespace nimbril {
+
+class ItemList;
+class ItemsDocument;
+struct LauncherSettings;
+
+namespace scene {
+struct FontSpec;
+class Scene;
+class Node;
+class ImageNode;
+class TextNode;
+class TkxPageIndicator;
+}  // namespace scene
+
+inline constexpr int kPageLayerSlots = 20;
+
+scene::FontSpec CaptionFont(const LauncherSettings& settings);
+
+class LauncherGrid final : public ItemSceneBuilder {
+ public:
+  // Builds the launcher's nodes under the scene's root.
+  LauncherGrid(scene::Scene& scene, const LauncherSettings& settings);
+  LauncherGrid(const LauncherGrid&) = delete;
+  LauncherGrid& operator=(const LauncherGrid&) = delete;
+
+  scene::Node& RootMain();
+  scene::ImageNode& bgImg() { return *bg_img_; }
+  scene::Node& lpi() { return *lpi_; }
+  scene::TkxPageIndicator& pi() { return *pi_; }
+  scene::Node& PagesContainer() { return *pages_container_; }
+  scene::Node* PageLayer(int i) const;
+
+  // Page size from the client size; places the indicator strip.
+  void SetClientSize(int width, int height);
+  // Metrics from the settings and the current page size; page count from the document.
+  void ComputeGridMetrics(const ItemsDocument& document);
+  const GridMetrics& Metrics() const { return metrics_; }
+  int PageCount() const { return page_count_; }
+  int CurrentPage() const { return current_page_; }
+  int ItemCapacity() const { return metrics_.items_per_page * page_count_; }
+  void SetCurrentPage(int page);
+
+  void CreatePageLayer(int i);
+  void DestroyPageLayers();
+  void LayoutPagesContainer();
+  // Slots, parents and positions of every top-level item; writes changed slots
+  // to the document and reports whether anything changed.
+  bool LayoutItems(ItemList& items, ItemsDocument& document);
+
+  void UpdatePageVisibility(bool only_current);
+  void UpdatePageIndicator();
+  void GoToPage(int page, bool animated);
+  void NextPage() { GoToPage(current_page_ + 1, true); }
+  void PreviousPage() { GoToPage(current_page_ - 1, true); }
+  // The indicator's change: a jump next to the target, then a one-page slide.
+  void OnIndicatorChange();
+
+  scene::FloatAnimation& SlideAnimation() { return *slide_; }
+
+  // Items are built under the pages container (LayoutItems hands them to their
+  // page); a folder child under its folder's own hidden layout.
+  void SetItemPictures(ItemPictures pictures) { pictures_ = std::move(pictures); }
+  void BuildItemScene(TscItemData& item) override;
+
+  // Hooks of the parts that share the launcher.
+  std::function<bool()> navigation_blocked;        // open folder or search panel
+  std::function<void(bool)> animation_guard;       // tmaj: true while a slide runs
+  std::function<void(bool on_page)> place_search_box;
+  std::function<void()> went_back_a_page;          // tmDelPage
+
+ private:
+  scene::Node& ParentFor(int page);
+  void MeasureCaption();
+
+  scene::Scene& scene_;
+  const LauncherSettings& settings_;
+  scene::ImageNode* bg_img_ = nullptr;
+  scene::Node* lpi_ = nullptr;
+  scene::TkxPageIndicator* pi_ = nullptr;
+  scene::TextNode* txt_fps_ = nullptr;
+  scene::Node* pages_container_ = nullptr;
+  scene::FloatAnimation* slide_ = nullptr;
+  std::array<scene::Node*, kPageLayerSlots> page_layers_{};
+  ItemPictures pictures_;
+  GridMetrics metrics_;
+  int caption_height_ = kStartCaptionHeight;
+  int page_width_ = 0;
+  int page_height_ = 0;
+  int page_count_ = 1;
+  int current_page_ = 0;
+  bool indicator_guard_ = false;
+};
+
+}  // namespace nimbril

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/launcher_settings.h"
+#include "items/item_data.h"
+#include "items/item_list.h"
+#include "items/item_loader.h"
+#include "items/items_document.h"
+#include "toolkit/scene/clock.h"
+#include "toolkit/scene/glyph_source.h"
+#include "toolkit/scene/page_indicator.h"
+#include "toolkit/scene/scene.h"
+#include "view/item_scene.h"
+#include "view/launcher_grid.h"
+
+namespace nimbril {
+namespace {
+
+class GridLayout : public testing::Test {
+ protected:
+  GridLayout() : scene_(clock_, nullptr) { scene_.SetGlyphSource(&glyphs_); }
+
+  // Loads the items file text the way the launcher does at start.
+  void Load(const std::string& xml) {
+    grid_ = std::make_unique<LauncherGrid>(scene_, settings_);
+    grid_->SetClientSize(1920, 1080);
+    ASSERT_TRUE(document_.Parse(xml));
+    grid_->ComputeGridMetrics(document_);
+    ItemLoadContext context{document_, [] { return std::wstring(L"{0}"); }, grid_.get()};
+    LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
+    for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
+    changed_ = grid_->LayoutItems(items_, document_);
+  }
+
+  static std::string Items(const std::string& body) { return "<shortcuts>" + body + "</shortcuts>"; }
+  static std::string Item(int page, int index, const std::string& text = "x") {
+    return "<item text=\"" + text + "\" path=\"C:\\\\" + text + ".exe\" page=\"" +
+           std::to_string(page) + "\" index=\"" + std::to_string(index) + "\"/>";
+  }
+
+  TscItemData& At(std::size_t i) { return *items_.item(i); }
+
+  ~GridLayout() override { ClearItems(items_, document_); }
+
+  scene::ManualClock clock_;
+  scene::BoxGlyphSource glyphs_;
+  scene::Scene scene_;
+  LauncherSettings settings_;
+  ItemsDocument document_;
+  ItemList items_;
+  std::unique_ptr<LauncherGrid> grid_;
+  bool changed_ = false;
+};
+
+TEST_F(GridLayout, IconsSitAtTheMarginsAndColumnSteps) {
+  std::string body;
+  for (int i = 0; i < 8; ++i) body += Item(0, i);
+  Load(Items(body));
+  const int s = grid_->Metrics().icon_size;
+  ASSERT_EQ(items_.size(), 8u);
+  EXPECT_FALSE(changed_);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_FLOAT_EQ(At(i).SlotX + s / 2.0f, 100.0f + 277.0f * i) << i;
+    EXPECT_EQ(SceneOf(At(i))->ItemLayer->Parent(), grid_->PageLayer(0));
+    // The layer's own top-left corner matches the stored slot.
+    EXPECT_FLOAT_EQ(SceneOf(At(i))->ItemLayer->Left(), At(i).SlotX);
+  }
+  const float row_step = static_cast<float>(grid_->Metrics().cell_height + 35);
+  EXPECT_FLOAT_EQ(At(7).SlotY - At(0).SlotY, row_step);
+  EXPECT_EQ(grid_->pi().PageCount(), 1);
+  EXPECT_EQ(grid_->pi().PageIndex(), 1);
+}
+
+TEST_F(GridLayout, APageAttributeOfThirtyMakesNinePages) {
+  Load(Items(Item(0, 0) + Item(30, 0, "far")));
+  EXPECT_EQ(grid_->PageCount(), 9);
+  TscItemData& far = At(1);
+  EXPECT_EQ(far.text, L"far");
+  EXPECT_EQ(SceneOf(far)->ItemLayer->Parent(), grid_->PageLayer(8));
+}
+
+TEST_F(GridLayout, AutoArrangePacksAndWritesTheNewSlots) {
+  struct Case { bool auto_arrange; int first, second; bool changed; };
+  const Case cases[] = {{true, 0, 1, true}, {false, 3, 7, false}};
+  for (const Case& c : cases) {
+    ClearItems(items_, document_);
+    settings_.AutoArrangeIcons = c.auto_arrange;
+    Load(Items(Item(0, 3, "a") + Item(0, 7, "b")));
+    EXPECT_EQ(At(0).index, c.first);
+    EXPECT_EQ(At(1).index, c.second);
+    EXPECT_EQ(changed_, c.changed);
+    EXPECT_EQ(*At(1).ItemNode->FindAttribute("index"), std::to_string(c.second));
+    EXPECT_EQ(items_[1].key, MakeItemKey(0, c.second));
+  }
+}
+
+TEST_F(GridLayout, FullPageOverflowsToTheNextPageOnlyWhenItExists) {
+  std::string body;
+  for (int i = 0; i < 36; ++i) body += Item(0, i, "p0_" + std::to_string(i));
+  Load(Items(body + Item(1, 0, "p1")));
+  ASSERT_EQ(items_.size(), 37u);
+  TscItemData* overflow = nullptr;
+  TscItemData* own = nullptr;
+  for (const auto& e : items_) {
+    if (e.item->text == L"p0_35") overflow = e.item.get();
+    if (e.item->text == L"p1") own = e.item.get();
+  }
+  ASSERT_TRUE(overflow && own);
+  EXPECT_EQ(overflow->page, 1);
+  EXPECT_EQ(overflow->index, 0);
+  EXPECT_EQ(own->index, 1);
+  EXPECT_EQ(*overflow->ItemNode->FindAttribute("page"), "1");
+
+  ClearItems(items_, document_);
+  Load(Items(body));
+  EXPECT_EQ(items_.size(), 35u);  // one page holds 35; the 36th stays in the file only
+}
+
+TEST_F(GridLayout, DotClickJumpsNextToTheTargetThenSlidesOnePage) {
+  Load(Items(Item(0, 0) + Item(5, 0)));
+  ASSERT_EQ(grid_->PageCount(), 6);
+  grid_->GoToPage(1, false);
+  ASSERT_FLOAT_EQ(grid_->PagesContainer().Left(), -1920.0f);
+  grid_->pi().SetPageIndex(5);  // the fifth dot
+  EXPECT_FLOAT_EQ(grid_->PagesContainer().Left(), -3.0f * 1920);
+  EXPECT_TRUE(grid_->SlideAnimation().IsRunning());
+  EXPECT_EQ(grid_->CurrentPage(), 4);
+  clock_.Advance(0.3);
+  scene_.Advance(clock_.NowSeconds());
+  const float midway = grid_->PagesContainer().Left();
+  EXPECT_LT(midway, -3.0f * 1920);
+  EXPECT_GT(midway, -4.0f * 1920);
+  clock_.Advance(0.4);
+  scene_.Advance(clock_.NowSeconds());
+  EXPECT_FLOAT_EQ(grid_->PagesContainer().Left(), -4.0f * 1920);
+  EXPECT_EQ(grid_->pi().PageIndex(), 5);
+  // Only the current page and its neighbours are drawn.
+  EXPECT_TRUE(grid_->PageLayer(3)->Visible());
+  EXPECT_FALSE(grid_->PageLayer(1)->Visible());
+}
+
+TEST_F(GridLayout, GoingToTheShownPageDoesNothing) {
+  Load(Items(Item(0, 0) + Item(2, 0)));
+  int guards = 0, back = 0;
+  grid_->animation_guard = [&](bool) { ++guards; };
+  grid_->went_back_a_page = [&] { ++back; };
+  grid_->GoToPage(0, true);
+  EXPECT_FALSE(grid_->SlideAnimation().IsRunning());
+  EXPECT_EQ(guards, 0);
+  grid_->GoToPage(2, false);
+  grid_->GoToPage(1, true);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(grid_->CurrentPage(), 1);
+}
+
+}  // namespace
+}  // namespace nimbril
