@@ -361,11 +361,11 @@ void Node::AttachTo(Scene* scene) {
 void Node::DetachFromScene() {
   for (auto& c : children_) c->DetachFromScene();
   if (!scene_) return;
+  // Off the scene's lists entirely: a finished fire-and-forget one may be
+  // waiting there to be discarded, and it dies with this node.
   for (auto& a : animations_) {
-    if (a->running_) {
-      scene_->UnregisterRunning(*a);
-      a->running_ = false;
-    }
+    scene_->ForgetAnimation(*a);
+    a->running_ = false;
   }
   scene_->NoteDetached(*this);
   scene_ = nullptr;

@@ -148,6 +148,41 @@ TEST(Render, OnlyTheDamagedAreaIsRepainted) {
   EXPECT_EQ(f.comp.BackBuffer().At(10, 6), 0xFF0000FFu);
 }
 
+TEST(Render, ImagesStretchFitAndTile) {
+  RenderFixture f;
+  raster::Bitmap two(2, 1);
+  two.At(0, 0) = 0xFFFF0000u;
+  two.At(1, 0) = 0xFFFFFFFFu;
+  const raster::SharedBitmap pic = raster::SharedBitmap::Publish(std::move(two));
+  ImageNode& tiled = f.scene.Root().Add<ImageNode>();
+  tiled.SetBitmap(pic);
+  tiled.SetMode(ImageMode::Tile);
+  tiled.SetBounds(0, 0, 5, 2);
+  ImageNode& fitted = f.scene.Root().Add<ImageNode>();
+  fitted.SetBitmap(pic);
+  fitted.SetMode(ImageMode::Fit);
+  fitted.SetBounds(6, 2, 6, 6);  // a 2:1 picture fitted into 6 x 6: 6 x 3, centred
+  EXPECT_FLOAT_EQ(fitted.PictureRect().top, 1.5f);
+  EXPECT_FLOAT_EQ(fitted.PictureRect().Height(), 3);
+  ExpectPicture(f.Frame(), {
+                               "RWRWR.......",
+                               "RWRWR.......",
+                               ".....???????",
+                               ".....???????",
+                               ".....???????",
+                               ".....???????",
+                               ".....???????",
+                               ".....???????",
+                           });
+  // The fitted picture, stretched threefold and soft at its rim: red on the
+  // left of its middle row, white on the right, dark above it.
+  const raster::Bitmap& b = f.comp.BackBuffer();
+  EXPECT_GT((b.At(7, 4) >> 16) & 0xFF, 0xC0u) << std::hex << b.At(7, 4);
+  EXPECT_LT(b.At(7, 4) & 0xFF, 0x20u) << std::hex << b.At(7, 4);
+  EXPECT_GT(b.At(10, 4) & 0xFF, 0xC0u) << std::hex << b.At(10, 4);
+  EXPECT_LT(b.At(10, 2) & 0xFF, 0x40u) << std::hex << b.At(10, 2);
+}
+
 TEST(Render, DisabledNodesDrawAtSixtyPercent) {
   RenderFixture f;
   f.Box(f.scene.Root(), 0, 0, 1, 1, 0xFFFFFFFFu).SetEnabled(false);
