@@ -176,6 +176,7 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
   bool changed = false;
   TakenSlots taken;
   std::vector<TscItemData*> order;
+  std::vector<TscItemData*> moved;
   order.reserve(items.size());
   for (const auto& entry : items) order.push_back(entry.item.get());
   for (TscItemData* item : order) {
@@ -183,6 +184,7 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
     try {
       const GridSlot slot = FindFreeSlot({item->page, item->index}, settings_.AutoArrangeIcons,
                                          metrics_.items_per_page, taken);
+      const GridSlot before{item->page, item->index};
       if (slot.index != item->index) {
         item->index = slot.index;
         document.WriteAttrInt(item->ItemNode, "index", slot.index, ItemsDocument::kAlwaysWrite);
@@ -194,6 +196,7 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
         changed = true;
       }
       taken.Add(slot);
+      if (!(slot == before)) moved.push_back(item);
       ItemScene* objects = SceneOf(*item);
       if (!objects) continue;
       SizeItemScene(*objects, metrics_);
@@ -213,11 +216,9 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
       // One bad item never stops the pass.
     }
   }
+  // Keys follow the new slots; Rekey keeps the list in (page, index) order.
+  for (TscItemData* item : moved) items.Rekey(item);
   items.SortByKey();
-  // Keys follow the new slots.
-  for (TscItemData* item : order) {
-    if (item) items.Rekey(item);
-  }
   UpdatePageIndicator();
   return changed;
 }
