@@ -39,10 +39,22 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   closing_ = false;
   SetWindowTextW(hwnd, kAppTitle);
   LoadLauncherSettings();
+
+  // The scene, its geometry and the items, in that order.
+  view_ = std::make_unique<LauncherView>();
+  view_->hide_launcher = [this] { FormHide(); };
+  if (!view_->Attach(hwnd)) view_.reset();
   return true;
 }
 
 void TfrmVeltrane::PlaceOnMonitor() {
+  if (view_) {
+    view_->ComputeScreenGeometry();
+    const RECT r = view_->WindowRect();
+    SetWindowPos(hwnd(), HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE);
+    return;
+  }
   const HMONITOR monitor = MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO mi{};
   mi.cbSize = sizeof(mi);
@@ -88,6 +100,11 @@ LRESULT CALLBACK TfrmVeltrane::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
 }
 
 LRESULT TfrmVeltrane::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY && view_) view_->Detach();
+  if (view_ && msg != WM_COPYDATA && msg != WM_CLOSE && msg != kMsgCloseLauncher) {
+    LRESULT result = 0;
+    if (view_->HandleMessage(msg, wp, lp, &result)) return result;
+  }
   switch (msg) {
     case WM_COPYDATA:
       return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));

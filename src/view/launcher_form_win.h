@@ -4,9 +4,11 @@
 // small handlers; each concern (commands, showing, the scene) lives in its own file.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "base/handles_win.h"
+#include "view/launcher_view_win.h"
 
 namespace nimbril {
 
@@ -33,6 +35,8 @@ class TfrmVeltrane {
   [[noreturn]] void Close();
 
   bool closing() const { return closing_; }
+  // The scene and the page grid (null before Create).
+  LauncherView* View() { return view_.get(); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
@@ -42,6 +46,8 @@ class TfrmVeltrane {
   void OnKeyDown(WPARAM key);
   void PlaceOnMonitor();
 
+  // Declared before the window so that it is destroyed after it.
+  std::unique_ptr<LauncherView> view_;
   UniqueWindow window_;
   bool closing_ = false;
 };

@@ -1,0 +1,232 @@
+#include "view/launcher_view_win.h"
+
+#include <vector>
+
+#include "app/launcher_settings.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "app/settings_values.h"
+#include "base/path_util.h"
+#include "items/item_loader.h"
+#include "toolkit/image_codec_win.h"
+#include "toolkit/scene/image_node.h"
+#include "toolkit/scene/page_indicator.h"
+#include "view/grid_metrics.h"
+#include "view/screen_geometry.h"
+
+namespace nimbril {
+
+namespace {
+
+constexpr raster::Argb kSceneFill = 0xFF303030u;
+
+PixelRect ToPixelRect(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* monitors = reinterpret_cast<std::vector<MonitorArea>*>(data);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  if (GetMonitorInfoW(monitor, &mi)) {
+    monitors->push_back({ToPixelRect(mi.rcMonitor), ToPixelRect(mi.rcWork)});
+  }
+  return TRUE;
+}
+
+raster::SharedBitmap LoadResPicture(const std::wstring& name) {
+  return raster::SharedBitmap::Publish(LoadPicture(CombinePath(Paths().ResFolder, L"Images\\" + name)));
+}
+
+bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+
+}  // namespace
+
+LauncherView::LauncherView() = default;
+
+LauncherView::~LauncherView() { Detach(); }
+
+bool LauncherView::Attach(HWND window) {
+  window_ = window;
+  if (!host_.Attach(window, /*accept_drops=*/true)) return false;
+  host_.SetFillColor(kSceneFill);
+  grid_ = std::make_unique<LauncherGrid>(host_.GetScene(), CurrentSettings());
+  grid_->pi().SetRootFolder(Paths().ResFolder);
+  grid_->pi().SetSrcComb(L"Images\\checkbutton.png");
+  grid_->SetItemPictures({LoadResPicture(L"Loading.png"), LoadResPicture(L"shadow.png"),
+                          LoadResPicture(L"folder.png")});
+  store_ = std::make_unique<ItemsStore>(files_, Paths().ItemsFile);
+  ComputeScreenGeometry();
+  LoadItems();
+  return true;
+}
+
+void LauncherView::Detach() {
+  if (store_) ClearItems(items_, store_->document());
+  if (grid_) grid_->DestroyPageLayers();
+  grid_.reset();
+  if (window_) host_.Detach();
+  window_ = nullptr;
+}
+
+void LauncherView::ComputeScreenGeometry() {
+  LauncherSettings& settings = MutableSettings();
+  ScreenGeometryInput input;
+  EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&input.monitors));
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  input.primary_work_area = ToPixelRect(work);
+  input.in_screen_index = settings.InScreenIndex;
+  input.desk_mode = settings.IsDeskMode;
+  input.full_screen = settings.FullScreenMode;
+  input.indicator_strip_height = settings.PageIndicatorBottomOffset;
+  const ScreenGeometry g = nimbril::ComputeScreenGeometry(input);
+  if (g.monitor_index != settings.InScreenIndex) {
+    settings.InScreenIndex = g.monitor_index;
+    WriteSettingInt(kSettingsSection, L"InScreenIndex", g.monitor_index, 0);
+    FlushSettings();
+  }
+  window_rect_ = {g.window.left, g.window.top, g.window.left + g.window.width,
+                  g.window.top + g.window.height};
+  SetWindowPos(window_, nullptr, g.window.left, g.window.top, g.window.width, g.window.height,
+               SWP_NOACTIVATE | SWP_NOZORDER);
+  grid_->SetClientSize(g.window.width, g.window.height);
+  grid_->bgImg().SetBounds(static_cast<float>(g.background.left),
+                           static_cast<float>(g.background.top),
+                           static_cast<float>(g.background.width),
+                           static_cast<float>(g.background.height));
+}
+
+void LauncherView::LoadItems() {
+  ClearItems(items_, store_->document());
+  grid_->DestroyPageLayers();
+  host_.GetScene().BeginUpdate();
+  const int per_page = ComputeGridMetrics(GridSettingsFrom(CurrentSettings()), 1, 1).items_per_page;
+  store_->Open([per_page](ItemsDocument& doc) { CreateDefaultItemsFile(doc, per_page); });
+  grid_->ComputeGridMetrics(store_->document());
+  ItemLoadContext context{store_->document(), &NewFolderGuid, grid_.get()};
+  LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
+  for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
+  grid_->LayoutItems(items_, store_->document());
+  host_.GetScene().EndUpdate();
+  SaveItemsIfModified();
+}
+
+void LauncherView::SaveItemsIfModified() {
+  if (store_) store_->SaveItemsIfModified();
+}
+
+void LauncherView::Relayout() {
+  grid_->ComputeGridMetrics(store_->document());
+  grid_->LayoutItems(items_, store_->document());
+  SaveItemsIfModified();
+  host_.GetScene().InvalidateAll();
+}
+
+void LauncherView::FullRelayout() {
+  ComputeScreenGeometry();
+  Relayout();
+}
+
+void LauncherView::SetIconSize(int size) {
+  LauncherSettings& s = MutableSettings();
+  size = ClampIconSize(size);
+  if (size == s.IconSize) return;
+  s.IconSize = size;
+  if (!IsPresetIconSize(size)) s.CustomIconSize = size;
+  WriteSettingInt(kSettingsSection, L"Iconsize", s.IconSize, 60);
+  WriteSettingInt(kSettingsSection, L"CustomIconSize", s.CustomIconSize, 60);
+  FlushSettings();
+  Relayout();
+}
+
+void LauncherView::SetPageMargin(int margin) {
+  LauncherSettings& s = MutableSettings();
+  if (margin == s.pageMarginsLeft) return;
+  s.pageMarginsLeft = margin;
+  WriteSettingInt(kSettingsSection, L"pageMargins.left", margin, 100);
+  FlushSettings();
+  Relayout();
+}
+
+void LauncherView::SetIconVertSpace(int space) {
+  LauncherSettings& s = MutableSettings();
+  space = ClampIconVertSpace(space);
+  if (space == s.IconVertSpace) return;
+  s.IconVertSpace = space;
+  WriteSettingInt(kSettingsSection, L"IconVertSpace", space, 35);
+  FlushSettings();
+  Relayout();
+}
+
+void LauncherView::Run(const NavCommand& command) {
+  switch (command.action) {
+    case NavAction::PreviousPage: grid_->PreviousPage(); break;
+    case NavAction::NextPage: grid_->NextPage(); break;
+    // From the margin in use, so a hand-edited value out of range does not swallow presses.
+    case NavAction::ChangePageMargin: SetPageMargin(grid_->Metrics().margin_left + command.delta); break;
+    case NavAction::ChangeIconSize: SetIconSize(grid_->Metrics().icon_size + command.delta); break;
+    case NavAction::ChangeIconVertSpace:
+      SetIconVertSpace(grid_->Metrics().vert_space + command.delta);
+      break;
+    case NavAction::HideLauncher:
+      if (hide_launcher) hide_launcher();
+      break;
+    default:
+      break;  // edit mode, options and search arrive with their own parts
+  }
+}
+
+namespace {
+
+NavKey ToNavKey(WPARAM key) {
+  switch (key) {
+    case VK_LEFT: return NavKey::Left;
+    case VK_RIGHT: return NavKey::Right;
+    case VK_UP: return NavKey::Up;
+    case VK_DOWN: return NavKey::Down;
+    case VK_F3: return NavKey::F3;
+    case VK_ESCAPE: return NavKey::Escape;
+    default: return NavKey::Other;
+  }
+}
+
+NavState CurrentNavState() {
+  NavState state;
+  state.desk_mode = CurrentSettings().IsDeskMode;
+  return state;
+}
+
+}  // namespace
+
+bool LauncherView::OnKey(WPARAM key) {
+  const NavKey nav = ToNavKey(key);
+  if (nav == NavKey::Other) return false;
+  const NavCommand command = MapNavigationKey(nav, CtrlDown(), ShiftDown(), CurrentNavState());
+  Run(command);
+  return command.action != NavAction::None;
+}
+
+bool LauncherView::OnWheel(WPARAM wp) {
+  const int delta = GET_WHEEL_DELTA_WPARAM(wp);
+  const bool ctrl = (GET_KEYSTATE_WPARAM(wp) & MK_CONTROL) != 0;
+  const NavCommand command = MapWheel(delta, ctrl, CurrentNavState());
+  Run(command);
+  return command.action != NavAction::None;
+}
+
+bool LauncherView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  if (!grid_) return false;
+  if (msg == WM_KEYDOWN && OnKey(wp)) {
+    *result = 0;
+    return true;
+  }
+  if (msg == WM_MOUSEWHEEL && OnWheel(wp)) {
+    *result = 0;
+    return true;
+  }
+  return host_.HandleMessage(msg, wp, lp, result);
+}
+
+}  // namespace nimbril

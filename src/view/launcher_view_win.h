@@ -1,0 +1,62 @@
+#pragma once
+// The launcher's scene on its window: the scene host, the page grid, the items
+// file and the list of items, the monitor geometry, and the keyboard and wheel
+// table. The form creates one and hands it its messages first.
+#include <windows.h>
+
+#include <memory>
+
+#include "items/item_list.h"
+#include "items/items_files_win.h"
+#include "items/items_store.h"
+#include "toolkit/host/window_scene_host_win.h"
+#include "view/launcher_grid.h"
+#include "view/navigation_keys.h"
+
+namespace nimbril {
+
+class LauncherView {
+ public:
+  LauncherView();
+  ~LauncherView();
+  LauncherView(const LauncherView&) = delete;
+  LauncherView& operator=(const LauncherView&) = delete;
+
+  // Builds the scene on the window, places it on its monitor and loads the items.
+  bool Attach(HWND window);
+  void Detach();
+  // True when the message was the view's; *result is the answer then.
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+
+  void ComputeScreenGeometry();
+  void LoadItems();
+  void FullRelayout();
+  void SetIconSize(int size);
+  void SetPageMargin(int margin);
+  void SetIconVertSpace(int space);
+
+  LauncherGrid& Grid() { return *grid_; }
+  ItemList& Items() { return items_; }
+  // The launcher's window rectangle on its monitor, for showing.
+  RECT WindowRect() const { return window_rect_; }
+
+  // Set by the form: hides the launcher (Esc outside desk mode).
+  std::function<void()> hide_launcher;
+
+ private:
+  bool OnKey(WPARAM key);
+  bool OnWheel(WPARAM wp);
+  void Run(const NavCommand& command);
+  void Relayout();
+  void SaveItemsIfModified();
+
+  HWND window_ = nullptr;
+  host::WindowSceneHost host_;
+  std::unique_ptr<LauncherGrid> grid_;
+  WinItemsFileAccess files_;
+  std::unique_ptr<ItemsStore> store_;
+  ItemList items_;
+  RECT window_rect_{};
+};
+
+}  // namespace nimbril
