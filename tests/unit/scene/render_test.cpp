@@ -167,15 +167,16 @@ TEST(Render, ImagesStretchFitAndTile) {
   ExpectPicture(f.Frame(), {
                                "RWRWR.......",
                                "RWRWR.......",
-                               ".....???????",
-                               ".....???????",
-                               ".....???????",
-                               ".....???????",
-                               ".....???????",
-                               ".....???????",
+                               "....????????",
+                               "....????????",
+                               "....????????",
+                               "....????????",
+                               "....????????",
+                               "....????????",
                            });
-  // The fitted picture, stretched threefold and soft at its rim: red on the
-  // left of its middle row, white on the right, dark above it.
+  // The fitted picture, stretched threefold and soft at its rim (the soft edge
+  // reaches half a source pixel, here one and a half screen pixels, past it): red
+  // on the left of its middle row, white on the right, dark above it.
   const raster::Bitmap& b = f.comp.BackBuffer();
   EXPECT_GT((b.At(7, 4) >> 16) & 0xFF, 0xC0u) << std::hex << b.At(7, 4);
   EXPECT_LT(b.At(7, 4) & 0xFF, 0x20u) << std::hex << b.At(7, 4);
