@@ -14,6 +14,7 @@
 #include "toolkit/scene/page_indicator.h"
 #include "toolkit/scene/scene.h"
 #include "toolkit/scene/text_node.h"
+#include "view/caption_style.h"
 #include "view/grid_rounding.h"
 #include "view/item_scene.h"
 #include "view/page_navigation.h"
@@ -234,7 +235,7 @@ void LauncherGrid::BuildItemScene(TscItemData& item) {
     }
     host = folder->FolderLayout;
   }
-  nimbril::BuildItemScene(*host, item, metrics_, pictures_);
+  ApplyCaptionStyle(nimbril::BuildItemScene(*host, item, metrics_, pictures_), settings_);
 }
 
 void LauncherGrid::UpdatePageVisibility(bool only_current) {

@@ -12,6 +12,7 @@
 #include "toolkit/scene/glyph_source.h"
 #include "toolkit/scene/page_indicator.h"
 #include "toolkit/scene/scene.h"
+#include "toolkit/scene/text_node.h"
 #include "view/item_scene.h"
 #include "view/launcher_grid.h"
 
@@ -153,6 +154,34 @@ TEST_F(GridLayout, GoingToTheShownPageDoesNothing) {
   grid_->GoToPage(1, true);
   EXPECT_EQ(back, 1);
   EXPECT_EQ(grid_->CurrentPage(), 1);
+}
+
+}  // namespace
+}  // namespace nimbril
+
+namespace nimbril {
+namespace {
+
+TEST_F(GridLayout, CaptionsFollowTheCaptionSettings) {
+  settings_.ShortcutCaptionFontColor = 0x0000FF;  // red in a platform colour value
+  settings_.ShortcutCaptionFontBorderColor = 0xFF0000;  // blue
+  settings_.ShortcutCaptionFontBorderOpacity = 0.5f;
+  settings_.ShortcutCaptionFontShadow = true;
+  settings_.ShortcutCaptionFontShadowOpacity = 1.5f;
+  settings_.ShortcutCaptionFontStyle = L"Italic";
+  settings_.ShortcutCaptionFontSize = 9;
+  Load(Items(Item(0, 0, "Mail")));
+  const scene::TextNode& caption = *SceneOf(At(0))->CaptionText;
+  EXPECT_EQ(caption.Text(), L"Mail");
+  EXPECT_EQ(caption.Font().fill, 0xFFFF0000u);
+  EXPECT_TRUE(caption.Font().italic);
+  EXPECT_FALSE(caption.Font().bold);
+  EXPECT_FLOAT_EQ(caption.Font().size_px, 12.0f);  // 9 points at 96 dots per inch
+  EXPECT_TRUE(caption.TextFrame().enabled);
+  EXPECT_EQ(caption.TextFrame().color, 0x7F0000FFu);  // 0.5 x 255 truncated
+  EXPECT_TRUE(caption.FlatStyle().enabled);
+  EXPECT_EQ(caption.FlatStyle().color >> 24, 0xFFu);
+  EXPECT_EQ(caption.Trimming(), scene::Trimming::EllipsisPath);
 }
 
 }  // namespace
