@@ -1,0 +1,18 @@
+#pragma once
+// The launcher's own pictures under Res\Images: the loading and default icons,
+// the icon shadow, the folder tile and backdrop, the close box and the page dots.
+#include <string>
+#include <vector>
+
+#include "toolkit/raster/bitmap.h"
+
+namespace nimbril::tools {
+
+struct LauncherPicture {
+  std::wstring file_name;  // with its extension
+  raster::Bitmap picture;
+};
+
+std::vector<LauncherPicture> DrawLauncherPictures();
+
+}  // namespace nimbril::tools
