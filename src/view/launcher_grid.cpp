@@ -81,8 +81,8 @@ LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings
   lpi_->SetHeight(static_cast<float>(std::max(0, settings_.PageIndicatorBottomOffset)));
   pi_ = &lpi_->Add<scene::TkxPageIndicator>();
   pi_->SetName(L"pi");
-  pi_->SetAlign(scene::Align::Client);
   pi_->SetIsHorz(true);
+  pi_->SetAutoSize(false);  // spans the strip; the dots are centred in it
   pi_->SetCenter(true);
   pi_->SetSeparation(5);
   pi_->SetMaxDisplayPageCount(20);
@@ -108,6 +108,10 @@ void LauncherGrid::SetClientSize(int width, int height) {
   page_height_ = std::max(0, height - static_cast<int>(std::lround(lpi_->Height())));
   lpi_->SetBounds(0, static_cast<float>(page_height_), static_cast<float>(page_width_),
                   lpi_->Height());
+  // The dots' row spans the strip so that centring puts them mid-screen.
+  pi_->SetAlign(scene::Align::None);
+  pi_->SetBounds(0, 0, static_cast<float>(page_width_), lpi_->Height());
+  pi_->Realign();
 }
 
 void LauncherGrid::ComputeGridMetrics(const ItemsDocument& document) {

@@ -12,6 +12,7 @@
 #include "toolkit/scene/glyph_source.h"
 #include "toolkit/scene/page_indicator.h"
 #include "toolkit/scene/scene.h"
+#include "toolkit/scene/check_button.h"
 #include "toolkit/scene/text_node.h"
 #include "view/item_scene.h"
 #include "view/launcher_grid.h"
@@ -182,6 +183,24 @@ TEST_F(GridLayout, CaptionsFollowTheCaptionSettings) {
   EXPECT_TRUE(caption.FlatStyle().enabled);
   EXPECT_EQ(caption.FlatStyle().color >> 24, 0xFFu);
   EXPECT_EQ(caption.Trimming(), scene::Trimming::EllipsisPath);
+}
+
+}  // namespace
+}  // namespace nimbril
+
+namespace nimbril {
+namespace {
+
+TEST_F(GridLayout, IndicatorStripLiesBelowThePagesWithCentredDots) {
+  Load(Items(Item(0, 0) + Item(1, 0)));
+  EXPECT_FLOAT_EQ(grid_->lpi().Top(), 1050.0f);
+  EXPECT_FLOAT_EQ(grid_->lpi().Width(), 1920.0f);
+  ASSERT_EQ(grid_->pi().Dots().size(), 2u);
+  const auto* first = grid_->pi().Dots().front();
+  const auto* last = grid_->pi().Dots().back();
+  const float row_left = first->Left();
+  const float row_right = last->Left() + last->Width();
+  EXPECT_NEAR(row_left + row_right, 1920.0f, 2.0f);
 }
 
 }  // namespace
