@@ -94,7 +94,30 @@ raster::Bitmap FolderBackdrop() {
   return b;
 }
 
+// The program's sign: a blue tile holding a three-by-three grid of dots.
+raster::Bitmap TrayIcon(int size) {
+  raster::Bitmap b(size, size);
+  Painter p(b.View());
+  const double k = size / 16.0;
+  p.FillRoundRect({0.5 * k, 0.5 * k, 15 * k, 15 * k}, 3.5 * k, kIdentity, 0xFF2F6FD6u);
+  const double dot = size <= 16 ? 3 : 2.6 * k;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const double x = (3.2 + col * 4) * k + (1.6 * k - dot / 2);
+      const double y = (3.2 + row * 4) * k + (1.6 * k - dot / 2);
+      p.FillRoundRect({x, y, dot, dot}, dot / 2, kIdentity, 0xFFFFFFFFu);
+    }
+  }
+  return b;
+}
+
 }  // namespace
+
+std::vector<raster::Bitmap> DrawTrayIconSizes() {
+  std::vector<raster::Bitmap> out;
+  for (int size : {16, 24, 32, 48, 256}) out.push_back(TrayIcon(size));
+  return out;
+}
 
 std::vector<LauncherPicture> DrawLauncherPictures() {
   std::vector<LauncherPicture> out;

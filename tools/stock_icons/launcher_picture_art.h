@@ -15,4 +15,7 @@ struct LauncherPicture {
 
 std::vector<LauncherPicture> DrawLauncherPictures();
 
+// The tray icon's pictures, one per size the shell asks for (16, 24, 32, 48, 256).
+std::vector<raster::Bitmap> DrawTrayIconSizes();
+
 }  // namespace nimbril::tools
