@@ -3,9 +3,6 @@
 // container sits, and how a click on an indicator dot turns into one-page slides.
 namespace nimbril {
 
-inline constexpr int kMaxPageLayers = 20;  // slots for page layers
-inline constexpr float kSlideDuration = 0.6f;  // seconds, out-quintic
-inline constexpr int kAnimationGuardMs = 3000;  // tmaj
 
 int ClampPage(int page, int page_count);
 
