@@ -56,6 +56,8 @@ class XmlElement {
   void AppendAttribute(std::string name, std::string value) {
     attributes_.push_back({std::move(name), std::move(value)});
   }
+  // Takes a whole list at once: for a reader that has checked the names are distinct.
+  void AdoptAttributes(std::vector<XmlAttribute>&& attributes) { attributes_ = std::move(attributes); }
 
   const std::vector<XmlContent>& contents() const { return contents_; }
   // The child elements in document order.

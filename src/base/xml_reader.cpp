@@ -1,3 +1,5 @@
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -5,8 +7,91 @@
 
 #include "base/xml.h"
 
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define NIMBRIL_XML_SSE2 1
+#endif
+
 namespace nimbril {
 namespace {
+
+// One table lookup per byte classifies it for every scanning loop of the reader.
+enum : std::uint8_t {
+  kSpace = 1,       // white space
+  kNameStart = 2,   // may begin a name (any byte of a multi-byte character counts)
+  kName = 4,        // may continue a name
+  kValueStop = 8,   // ends a plain run in an attribute value: quotes, '&', '<', tab, LF, CR
+  kTextStop = 16,   // ends a plain run in text: '<', '&', ']', CR
+};
+
+constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    std::uint8_t v = 0;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') v |= kSpace;
+    const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    if (start) v |= kNameStart | kName;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') v |= kName;
+    if (c == '"' || c == '\'' || c == '&' || c == '<' || c == '\t' || c == '\n' || c == '\r') v |= kValueStop;
+    if (c == '<' || c == '&' || c == ']' || c == '\r') v |= kTextStop;
+    t[static_cast<std::size_t>(c)] = v;
+  }
+  return t;
+}
+
+constexpr std::array<std::uint8_t, 256> kCharClasses = MakeCharClasses();
+
+inline bool Is(char c, std::uint8_t cls) { return (kCharClasses[static_cast<unsigned char>(c)] & cls) != 0; }
+
+bool IsSpace(char c) { return Is(c, kSpace); }
+
+// Names are short: a plain loop beats a call to memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+#if defined(NIMBRIL_XML_SSE2)
+inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Eq(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+// Bytes 0x00 to 0x1F; the validated input holds only tab, LF and CR among them.
+inline __m128i Control(__m128i v) {
+  return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+}
+inline int StopMask(__m128i v, std::uint8_t cls) {
+  __m128i m = _mm_or_si128(Eq(v, '<'), Eq(v, '&'));
+  if (cls == kValueStop) {
+    m = _mm_or_si128(m, _mm_or_si128(_mm_or_si128(Eq(v, '"'), Eq(v, '\'')), Control(v)));
+  } else {
+    m = _mm_or_si128(m, _mm_or_si128(Eq(v, ']'), Eq(v, '\r')));
+  }
+  return _mm_movemask_epi8(m);
+}
+#endif
+
+// The first byte from p up to end that is of class cls (kValueStop or kTextStop),
+// or end. Sixteen bytes at a time where the machine allows; never reads past end.
+inline const char* ScanUntil(const char* p, const char* end, std::uint8_t cls) {
+#if defined(NIMBRIL_XML_SSE2)
+  while (end - p >= 16) {
+    const int mask = StopMask(Load16(p), cls);
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (end - p >= 4) {
+    if (Is(p[0], cls)) return p;
+    if (Is(p[1], cls)) return p + 1;
+    if (Is(p[2], cls)) return p + 2;
+    if (Is(p[3], cls)) return p + 3;
+    p += 4;
+  }
+  while (p < end && !Is(*p, cls)) ++p;
+  return p;
+}
 
 bool IsXmlChar(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -36,6 +121,20 @@ bool IsValidXmlUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
+#if defined(NIMBRIL_XML_SSE2)
+    // Sixteen ASCII bytes at a time: no high bit, and below 0x20 only tab, LF, CR.
+    if (end - p >= 16) {
+      const __m128i v = Load16(reinterpret_cast<const char*>(p));
+      if (_mm_movemask_epi8(v) == 0) {
+        const int control = _mm_movemask_epi8(Control(v));
+        const int allowed =
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(Eq(v, '\t'), Eq(v, '\n')), Eq(v, '\r')));
+        if (control != allowed) return false;
+        p += 16;
+        continue;
+      }
+    }
+#endif
     // Eight plain ASCII bytes at a time: no high bit and nothing below 0x20.
     if (end - p >= 8) {
       std::uint64_t w;
@@ -97,18 +196,6 @@ std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool big_endian) 
   return out;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool IsNameStart(char ch) {
-  const auto c = static_cast<unsigned char>(ch);
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
-}
-
-bool IsNameChar(char ch) {
-  const auto c = static_cast<unsigned char>(ch);
-  return IsNameStart(ch) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
 // Recursive-descent reader over validated UTF-8. Every step checks the end first;
 // the first error stops everything.
 class Reader {
@@ -129,16 +216,22 @@ class Reader {
 
  private:
   bool AtEnd() const { return pos_ >= s_.size(); }
-  bool Starts(std::string_view t) const { return s_.compare(pos_, t.size(), t) == 0; }
+  // With a literal, the compare is a few inlined instructions rather than a call.
+  bool Starts(std::string_view t) const {
+    return s_.size() - pos_ >= t.size() && std::memcmp(s_.data() + pos_, t.data(), t.size()) == 0;
+  }
+  bool At(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
   void SkipSpace() {
     while (!AtEnd() && IsSpace(s_[pos_])) ++pos_;
   }
 
   std::optional<std::string_view> Name() {
     const std::size_t start = pos_;
-    if (AtEnd() || !IsNameStart(s_[pos_])) return std::nullopt;
-    ++pos_;
-    while (!AtEnd() && IsNameChar(s_[pos_])) ++pos_;
+    if (AtEnd() || !Is(s_[pos_], kNameStart)) return std::nullopt;
+    const char* p = s_.data() + pos_ + 1;
+    const char* end = s_.data() + s_.size();
+    while (p < end && Is(*p, kName)) ++p;
+    pos_ = static_cast<std::size_t>(p - s_.data());
     return s_.substr(start, pos_ - start);
   }
 
@@ -157,11 +250,10 @@ class Reader {
   }
 
   bool Declaration() {
-    XmlElement pseudo("xml");
-    if (!Attributes(pseudo)) return false;
+    if (!Attributes()) return false;
     if (!Starts("?>")) return false;
     pos_ += 2;
-    const auto& attrs = pseudo.attributes();
+    const auto& attrs = attrs_;
     if (attrs.empty() || attrs[0].name != "version" || attrs[0].value.rfind("1.", 0) != 0) return false;
     for (std::size_t i = 1; i < attrs.size(); ++i) {
       if (attrs[i].name != "encoding" && attrs[i].name != "standalone") return false;
@@ -219,16 +311,20 @@ class Reader {
       AppendUtf8(out, value);
       return true;
     }
-    static constexpr struct { std::string_view name; char value; } kEntities[] = {
-        {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
-    for (const auto& e : kEntities) {
-      if (Starts(e.name)) {
-        pos_ += e.name.size();
-        out += e.value;
-        return true;
-      }
+    auto entity = [&](std::string_view name, char value) {
+      if (!Starts(name)) return false;
+      pos_ += name.size();
+      out += value;
+      return true;
+    };
+    if (AtEnd()) return false;
+    switch (s_[pos_]) {
+      case 'l': return entity("lt;", '<');
+      case 'g': return entity("gt;", '>');
+      case 'a': return entity("amp;", '&') || entity("apos;", '\'');
+      case 'q': return entity("quot;", '"');
+      default: return false;  // no DTD, so no other entity is declared
     }
-    return false;  // no DTD, so no other entity is declared
   }
 
   bool AttributeValue(std::string& out) {
@@ -236,6 +332,15 @@ class Reader {
     const char quote = s_[pos_];
     if (quote != '"' && quote != '\'') return false;
     ++pos_;
+    // The usual value has nothing to decode: one scan, one exact copy.
+    const char* end = s_.data() + s_.size();
+    const char* stop = ScanUntil(s_.data() + pos_, end, kValueStop);
+    if (stop == end) return false;
+    if (*stop == quote) {
+      out.assign(s_.data() + pos_, static_cast<std::size_t>(stop - (s_.data() + pos_)));
+      pos_ = static_cast<std::size_t>(stop - s_.data()) + 1;
+      return true;
+    }
     // One allocation: references only ever shorten the value.
     const std::size_t close = s_.find(quote, pos_);
     if (close == std::string_view::npos) return false;
@@ -243,17 +348,18 @@ class Reader {
     for (;;) {
       // Copy the plain run in one go; stop at anything that needs a look.
       const std::size_t start = pos_;
-      while (!AtEnd()) {
-        const char c = s_[pos_];
-        if (c == quote || c == '&' || c == '<' || c == '\t' || c == '\n' || c == '\r') break;
-        ++pos_;
-      }
+      pos_ = static_cast<std::size_t>(ScanUntil(s_.data() + pos_, end, kValueStop) - s_.data());
       out.append(s_.data() + start, pos_ - start);
       if (AtEnd()) return false;
       const char c = s_[pos_];
       if (c == quote) {
         ++pos_;
         return true;
+      }
+      if (c == '"' || c == '\'') {  // the other quote is plain text here
+        out += c;
+        ++pos_;
+        continue;
       }
       if (c == '<') return false;
       if (c == '&') {
@@ -267,7 +373,11 @@ class Reader {
     }
   }
 
-  bool Attributes(XmlElement& e) {
+  // Reads the attributes of a tag into attrs_, which the caller then takes.
+  bool Attributes() {
+    attrs_.clear();
+    // Siblings usually carry as many attributes as the element before them.
+    attrs_.reserve(attrs_hint_);
     for (;;) {
       const std::size_t before = pos_;
       SkipSpace();
@@ -278,13 +388,15 @@ class Reader {
       const auto name = Name();
       if (!name) return false;
       SkipSpace();
-      if (!Starts("=")) return false;
+      if (!At('=')) return false;
       ++pos_;
       SkipSpace();
-      if (e.FindAttribute(*name)) return false;
-      std::string value;
-      if (!AttributeValue(value)) return false;
-      e.AppendAttribute(std::string(*name), std::move(value));
+      for (const auto& a : attrs_) {
+        if (SameName(a.name, *name)) return false;
+      }
+      attrs_.emplace_back();
+      attrs_.back().name.assign(*name);
+      if (!AttributeValue(attrs_.back().value)) return false;
     }
   }
 
@@ -300,7 +412,20 @@ class Reader {
         return true;
       }
     }
+    const char* end = s_.data() + s_.size();
     while (!AtEnd() && s_[pos_] != '<') {
+      const std::size_t start = pos_;
+      pos_ = static_cast<std::size_t>(ScanUntil(s_.data() + pos_, end, kTextStop) - s_.data());
+      if (!significant) {
+        for (std::size_t i = start; i < pos_; ++i) {
+          if (!IsSpace(s_[i])) {
+            significant = true;
+            break;
+          }
+        }
+      }
+      out.append(s_.data() + start, pos_ - start);
+      if (AtEnd() || s_[pos_] == '<') break;
       const char c = s_[pos_];
       if (c == '&') {
         if (!Reference(out)) return false;
@@ -314,8 +439,8 @@ class Reader {
         ++pos_;
         continue;
       }
-      if (!IsSpace(c)) significant = true;
-      out += c;
+      out += c;  // a ']' that does not close anything
+      significant = true;
       ++pos_;
     }
     return true;
@@ -327,13 +452,17 @@ class Reader {
     const auto name = Name();
     if (!name) return nullptr;
     auto e = std::make_unique<XmlElement>(std::string(*name));
-    e->ReserveAttributes(8);
-    if (!Attributes(*e)) return nullptr;
+    if (!Attributes()) return nullptr;
+    if (!attrs_.empty()) {
+      attrs_hint_ = attrs_.size() < kMaxAttrsHint ? attrs_.size() : kMaxAttrsHint;
+      e->AdoptAttributes(std::move(attrs_));
+      attrs_ = {};
+    }
     if (Starts("/>")) {
       pos_ += 2;
       return e;
     }
-    if (!Starts(">")) return nullptr;
+    if (!At('>')) return nullptr;
     ++pos_;
 
     std::string text;
@@ -352,9 +481,9 @@ class Reader {
       if (Starts("</")) {
         pos_ += 2;
         const auto end_name = Name();
-        if (!end_name || *end_name != *name) return nullptr;
+        if (!end_name || !SameName(*end_name, *name)) return nullptr;
         SkipSpace();
-        if (!Starts(">")) return nullptr;
+        if (!At('>')) return nullptr;
         ++pos_;
         flush_text();
         return e;
@@ -365,14 +494,16 @@ class Reader {
         pos_ += 9;
         const std::size_t close = s_.find("]]>", pos_);
         if (close == std::string_view::npos) return nullptr;
-        for (std::size_t i = pos_; i < close; ++i) {
-          const char c = s_[i];
-          if (c == '\r') {
-            if (i + 1 < close && s_[i + 1] == '\n') ++i;
-            text += '\n';
-          } else {
-            text += c;
-          }
+        for (std::size_t i = pos_; i < close;) {
+          // Only up to the section's end, so that many sections stay linear.
+          const void* cr = std::memchr(s_.data() + i, '\r', close - i);
+          const std::size_t run_end =
+              cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - s_.data()) : close;
+          text.append(s_.data() + i, run_end - i);
+          if (run_end == close) break;
+          text += '\n';
+          i = run_end + 1;
+          if (i < close && s_[i] == '\n') ++i;
         }
         significant = true;
         pos_ = close + 3;
@@ -391,6 +522,11 @@ class Reader {
 
   std::string_view s_;
   std::size_t pos_ = 0;
+  // The attributes of the tag being read, handed whole to its element; the next
+  // list starts with room for as many as the last one had, within reason.
+  std::vector<XmlAttribute> attrs_;
+  std::size_t attrs_hint_ = 4;
+  static constexpr std::size_t kMaxAttrsHint = 16;
 };
 
 }  // namespace

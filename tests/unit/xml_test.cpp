@@ -195,6 +195,42 @@ TEST(XmlReader, EveryTruncationOfAGoodFileIsRefusedWithoutReadingPastTheEnd) {
   }
 }
 
+// Long runs are scanned in blocks: each special character must be seen at every
+// offset within a block, and at the ragged end of the input.
+TEST(XmlReader, SpecialCharactersAreSeenAtEveryOffsetOfALongRun) {
+  const std::string pad(40, 'p');
+  for (std::size_t i = 0; i <= pad.size(); ++i) {
+    const std::string head = pad.substr(0, i);
+    const std::string tail = pad.substr(i);
+    auto attr = [&](const std::string& middle) { return ParseXml("<r a=\"" + head + middle + tail + "\"/>"); };
+    auto value = [](const std::unique_ptr<XmlElement>& r) { return r ? *r->FindAttribute("a") : "<refused>"; };
+    EXPECT_EQ(value(attr("&amp;")), head + "&" + tail) << i;
+    EXPECT_EQ(value(attr("\t")), head + " " + tail) << i;
+    EXPECT_EQ(value(attr("\r\n")), head + " " + tail) << i;
+    EXPECT_EQ(value(attr("'")), head + "'" + tail) << i;
+    EXPECT_EQ(value(attr("\xC3\xA9")), head + "\xC3\xA9" + tail) << i;
+    EXPECT_FALSE(attr("<")) << i;
+    EXPECT_FALSE(attr("\x01")) << i;
+    EXPECT_FALSE(attr("\xFF")) << i;
+    EXPECT_FALSE(ParseXml("<r a=\"" + head)) << i;
+
+    auto text = [&](const std::string& middle) { return ParseXml("<r>" + head + middle + tail + "</r>"); };
+    auto content = [](const std::unique_ptr<XmlElement>& r) {
+      return r && r->contents().size() == 1 ? r->contents()[0].text : "<refused>";
+    };
+    EXPECT_EQ(content(text("&lt;")), head + "<" + tail) << i;
+    EXPECT_EQ(content(text("\r\n")), head + "\n" + tail) << i;
+    EXPECT_EQ(content(text("]")), head + "]" + tail) << i;
+    EXPECT_EQ(content(text("]]")), head + "]]" + tail) << i;
+    EXPECT_FALSE(text("]]>")) << i;
+    EXPECT_FALSE(text("\x1F")) << i;
+    EXPECT_FALSE(text("\xED\xA0\x80")) << i;
+
+    const auto cdata = ParseXml("<r><![CDATA[" + head + "\r\n]\r" + tail + "]]></r>");
+    EXPECT_EQ(content(cdata), head + "\n]\n" + tail) << i;
+  }
+}
+
 TEST(XmlReader, NestingLimitEndsTheReadCleanly) {
   auto nested = [](int depth) {
     std::string s;
