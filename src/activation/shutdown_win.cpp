@@ -8,6 +8,7 @@
 #include "app/paths.h"
 #include "app/settings.h"
 #include "base/callback_guard.h"
+#include "base/module_path_win.h"
 #include "view/launcher_form_win.h"
 
 namespace nimbril {
@@ -22,16 +23,10 @@ void ProcessPendingMessages() {
   }
 }
 
-std::wstring ProgramFile() {
-  wchar_t buf[32768] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, buf, 32768);
-  return std::wstring(buf, n);
-}
-
 void StartReplacement(HWND owner, bool was_showing) {
   std::wstring parameters = L"\"needrestart\"";
   if (!was_showing) parameters += L" start";
-  const std::wstring file = ProgramFile();
+  const std::wstring file = ModuleFilePath();
   ShellExecuteW(owner, L"open", file.c_str(), parameters.c_str(), Paths().ProgramFolder.c_str(), SW_SHOW);
 }
 

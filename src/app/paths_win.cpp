@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/handles_win.h"
+#include "base/module_path_win.h"
 #include "base/path_util.h"
 #include "base/text.h"
 
@@ -14,13 +15,6 @@ namespace nimbril {
 namespace {
 
 AppPaths g_paths;
-
-std::wstring ModuleFolder() {
-  std::vector<wchar_t> buf(32768);
-  const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-  std::wstring path(buf.data(), n);
-  return path.substr(0, path.find_last_of(L'\\') + 1);
-}
 
 std::wstring TempFolder() {
   wchar_t buf[MAX_PATH + 2] = {};

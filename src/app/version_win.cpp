@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/module_path_win.h"
+
 namespace nimbril {
 
 std::wstring FileVersionText(const std::wstring& file) {
@@ -24,10 +26,6 @@ std::wstring FileVersionText(const std::wstring& file) {
          std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
-std::wstring ProgramVersionText() {
-  std::vector<wchar_t> buf(32768);
-  const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-  return FileVersionText(std::wstring(buf.data(), n));
-}
+std::wstring ProgramVersionText() { return FileVersionText(ModuleFilePath()); }
 
 }  // namespace nimbril

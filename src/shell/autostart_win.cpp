@@ -2,28 +2,13 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "app/paths.h"
+#include "base/module_path_win.h"
 #include "base/path_util.h"
 #include "shell/registry_win.h"
 #include "shell/shell_entries.h"
 
 namespace nimbril {
-namespace {
-
-std::wstring ModuleFilePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) return std::wstring(buffer.data(), n);
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-}  // namespace
 
 std::wstring ProgramFilePath() {
   const std::wstring module = ModuleFilePath();
