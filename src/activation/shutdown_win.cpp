@@ -38,6 +38,7 @@ void ShutdownProgram(bool restart) {
     running = true;
     TfrmVeltrane* form = LauncherForm();
     const bool was_showing = form && form->showing();
+    if (form && form->View()) form->View()->SetClosing();  // icon loops stop, nothing waits for them
     GuardCallback([] { ProcessPendingMessages(); });
     // A failed save must not stop the exit.
     GuardCallback([] { (void)FlushSettings(); });

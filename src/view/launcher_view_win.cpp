@@ -54,15 +54,20 @@ bool LauncherView::Attach(HWND window) {
   grid_ = std::make_unique<LauncherGrid>(host_.GetScene(), CurrentSettings());
   grid_->pi().SetRootFolder(Paths().ResFolder);
   grid_->pi().SetSrcComb(L"Images\\checkbutton.png");
-  grid_->SetItemPictures({LoadResPicture(L"Loading.png"), LoadResPicture(L"shadow.png"),
-                          LoadResPicture(L"folder.png")});
+  const ItemPictures pictures{LoadResPicture(L"Loading.png"), LoadResPicture(L"shadow.png"),
+                              LoadResPicture(L"folder.png")};
+  grid_->SetItemPictures(pictures);
   store_ = std::make_unique<ItemsStore>(files_, Paths().ItemsFile);
+  icons_ = std::make_unique<LauncherIcons>(items_, host_.GetScene(), pictures,
+                                           [this] { SaveItemsIfModified(); }, AppIconTaskFolders());
+  if (!icons_->Create()) icons_.reset();
   ComputeScreenGeometry();
   LoadItems();
   return true;
 }
 
 void LauncherView::Detach() {
+  icons_.reset();
   if (store_) ClearItems(items_, store_->document());
   if (grid_) grid_->DestroyPageLayers();
   grid_.reset();
@@ -111,6 +116,7 @@ void LauncherView::LoadItems() {
   grid_->LayoutItems(items_, store_->document());
   host_.GetScene().EndUpdate();
   SaveItemsIfModified();
+  if (icons_) icons_->BeginLoading(grid_->CurrentPage(), grid_->PageCount());
 }
 
 void LauncherView::SaveItemsIfModified() {
@@ -121,6 +127,7 @@ void LauncherView::Relayout() {
   grid_->ComputeGridMetrics(store_->document());
   grid_->LayoutItems(items_, store_->document());
   SaveItemsIfModified();
+  if (icons_) icons_->LoadUnreachedPages(grid_->PageCount());
   host_.GetScene().InvalidateAll();
 }
 

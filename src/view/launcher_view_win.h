@@ -11,6 +11,7 @@
 #include "items/items_store.h"
 #include "toolkit/host/window_scene_host_win.h"
 #include "view/launcher_grid.h"
+#include "view/launcher_icons_win.h"
 #include "view/navigation_keys.h"
 
 namespace nimbril {
@@ -37,6 +38,12 @@ class LauncherView {
 
   LauncherGrid& Grid() { return *grid_; }
   ItemList& Items() { return items_; }
+  // The icons' loading and the background worker (null before Attach).
+  LauncherIcons* Icons() { return icons_.get(); }
+  // ClosingFlag: the launcher starts closing, icon loading stops.
+  void SetClosing() noexcept {
+    if (icons_) icons_->SetClosing();
+  }
   // The launcher's window rectangle on its monitor, for showing.
   RECT WindowRect() const { return window_rect_; }
 
@@ -56,6 +63,7 @@ class LauncherView {
   WinItemsFileAccess files_;
   std::unique_ptr<ItemsStore> store_;
   ItemList items_;
+  std::unique_ptr<LauncherIcons> icons_;
   RECT window_rect_{};
 };
 
