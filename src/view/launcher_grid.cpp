@@ -36,7 +36,7 @@ class UpdateScope {
 };
 
 constexpr double kSlideSeconds = 0.6;
-
+constexpr double kPageZSeconds = 0.2;
 
 }  // namespace
 
@@ -132,6 +132,18 @@ void LauncherGrid::CreatePageLayer(int i) {
   layer.SetTag(i);
   layer.SetVisible(false);
   page_layers_[i] = &layer;
+  scene::FloatAnimation& z = layer.AddFloatAnimation(L"Position.Z");
+  z.duration = kPageZSeconds;
+  z.on_finish = [this, i](scene::Animation& animation) {
+    if (start_ani_finish) {
+      start_ani_finish(i, static_cast<scene::FloatAnimation&>(animation).stop_value);
+    }
+  };
+  page_z_[i] = &z;
+}
+
+scene::FloatAnimation* LauncherGrid::PageZAnimation(int page) const {
+  return page >= 0 && page < kPageLayerSlots ? page_z_[page] : nullptr;
 }
 
 void LauncherGrid::DestroyPageLayers() {
@@ -139,6 +151,7 @@ void LauncherGrid::DestroyPageLayers() {
     if (layer) pages_container_->RemoveChild(*layer);
     layer = nullptr;
   }
+  page_z_.fill(nullptr);
 }
 
 void LauncherGrid::LayoutPagesContainer() {

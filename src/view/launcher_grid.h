@@ -70,6 +70,9 @@ class LauncherGrid final : public ItemSceneBuilder {
   void OnIndicatorChange();
 
   scene::FloatAnimation& SlideAnimation() { return *slide_; }
+  // The page layer's own "Position.Z" animation (0.2 s) that the appear and
+  // disappear effects drive; null while the page has no layer.
+  scene::FloatAnimation* PageZAnimation(int page) const;
 
   // Items are built under the pages container (LayoutItems hands them to their
   // page); a folder child under its folder's own hidden layout.
@@ -81,6 +84,8 @@ class LauncherGrid final : public ItemSceneBuilder {
   std::function<void(bool)> animation_guard;       // tmaj: true while a slide runs
   std::function<void(bool on_page)> place_search_box;
   std::function<void()> went_back_a_page;          // tmDelPage
+  // A page layer's Z animation finished: the page and its stop value.
+  std::function<void(int page, float stop_value)> start_ani_finish;
 
  private:
   scene::Node& ParentFor(int page);
@@ -95,6 +100,7 @@ class LauncherGrid final : public ItemSceneBuilder {
   scene::Node* pages_container_ = nullptr;
   scene::FloatAnimation* slide_ = nullptr;
   std::array<scene::Node*, kPageLayerSlots> page_layers_{};
+  std::array<scene::FloatAnimation*, kPageLayerSlots> page_z_{};
   ItemPictures pictures_;
   GridMetrics metrics_;
   int caption_height_ = kStartCaptionHeight;

@@ -205,3 +205,36 @@ TEST_F(GridLayout, IndicatorStripLiesBelowThePagesWithCentredDots) {
 
 }  // namespace
 }  // namespace nimbril
+
+namespace nimbril {
+namespace {
+
+TEST_F(GridLayout, PageDepthAnimationReportsItsPageWhenItEnds) {
+  Load(Items(Item(0, 0) + Item(1, 0)));
+  ASSERT_EQ(grid_->PageCount(), 2);
+  EXPECT_EQ(grid_->PageZAnimation(2), nullptr);  // no layer, no animation
+  scene::FloatAnimation* z = grid_->PageZAnimation(1);
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->Target(), grid_->PageLayer(1));
+  EXPECT_DOUBLE_EQ(z->duration, 0.2);
+  int finished_page = -1;
+  float finished_at = 0;
+  grid_->start_ani_finish = [&](int page, float stop) {
+    finished_page = page;
+    finished_at = stop;
+  };
+  z->start_value = 0;
+  z->stop_value = 140;
+  z->Start();
+  clock_.Advance(0.1);
+  scene_.Advance(clock_.NowSeconds());
+  EXPECT_EQ(finished_page, -1);
+  clock_.Advance(0.2);
+  scene_.Advance(clock_.NowSeconds());
+  EXPECT_EQ(finished_page, 1);
+  EXPECT_FLOAT_EQ(finished_at, 140.0f);
+  EXPECT_FLOAT_EQ(grid_->PageLayer(1)->Z(), 140.0f);
+}
+
+}  // namespace
+}  // namespace nimbril
