@@ -44,6 +44,12 @@ class Canvas {
   // Copies src with its top-left corner at (x, y), replacing what is there: the
   // cached background of a frame.
   virtual void CopyImage(const ConstBitmapView& src, int x, int y) = 0;
+  // Clear followed by CopyImage: a painter fills only what the copy leaves
+  // uncovered, so an opaque full-screen background is written once, not twice.
+  virtual void ClearAndCopy(Argb color, const ConstBitmapView& src, int x, int y) {
+    Clear(color);
+    CopyImage(src, x, y);
+  }
   // Draws src over the target through to_target with bilinear sampling, the image's
   // outside being transparent (so rotated edges come out smooth). opacity in [0, 1].
   virtual void DrawImage(const ConstBitmapView& src, const Affine& to_target,

@@ -17,7 +17,24 @@ void DrawList::Clear(Argb color) {
 }
 
 void DrawList::CopyImage(const ConstBitmapView& src, int x, int y) {
+  if (!ops_.empty() && ops_.back().op == Op::kClear) {
+    Entry& clear = ops_.back();
+    clear.op = Op::kClearCopy;
+    clear.image = src;
+    clear.x = x;
+    clear.y = y;
+    return;
+  }
   Entry e{Op::kCopy};
+  e.image = src;
+  e.x = x;
+  e.y = y;
+  ops_.push_back(std::move(e));
+}
+
+void DrawList::ClearAndCopy(Argb color, const ConstBitmapView& src, int x, int y) {
+  Entry e{Op::kClearCopy};
+  e.color = color;
   e.image = src;
   e.x = x;
   e.y = y;
@@ -59,6 +76,7 @@ void DrawList::Replay(Canvas& canvas) const {
       case Op::kPopClip: canvas.PopClip(); break;
       case Op::kClear: canvas.Clear(e.color); break;
       case Op::kCopy: canvas.CopyImage(e.image, e.x, e.y); break;
+      case Op::kClearCopy: canvas.ClearAndCopy(e.color, e.image, e.x, e.y); break;
       case Op::kImage: canvas.DrawImage(e.image, e.transform, e.opacity); break;
       case Op::kMask: canvas.DrawMask(e.mask, e.transform, e.color, e.opacity); break;
       case Op::kPath: canvas.FillPath(e.path, e.transform, e.paint, e.opacity); break;

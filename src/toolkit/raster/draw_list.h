@@ -12,7 +12,9 @@ class DrawList final : public Canvas {
   void PushClip(const IntRect& rect) override;
   void PopClip() override;
   void Clear(Argb color) override;
+  // A copy straight after a clear is kept as one ClearAndCopy.
   void CopyImage(const ConstBitmapView& src, int x, int y) override;
+  void ClearAndCopy(Argb color, const ConstBitmapView& src, int x, int y) override;
   void DrawImage(const ConstBitmapView& src, const Affine& to_target, float opacity) override;
   void DrawMask(const MaskView& mask, const Affine& to_target, Argb color,
                 float opacity) override;
@@ -24,7 +26,7 @@ class DrawList final : public Canvas {
   void Replay(Canvas& canvas) const;
 
  private:
-  enum class Op { kPushClip, kPopClip, kClear, kCopy, kImage, kMask, kPath };
+  enum class Op { kPushClip, kPopClip, kClear, kCopy, kClearCopy, kImage, kMask, kPath };
   struct Entry {
     explicit Entry(Op o) : op(o) {}
     Op op;

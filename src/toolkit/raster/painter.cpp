@@ -24,26 +24,50 @@ void Painter::PopClip() {
   if (clips_.size() > 1) clips_.pop_back();
 }
 
-void Painter::Clear(Argb color) {
-  const IntRect c = Clip();
-  if (c.Empty()) return;
-  const Pixel p = Premultiply(color);
-  for (int y = c.top; y < c.bottom; ++y) std::fill_n(target_.Row(y) + c.left, c.Width(), p);
+namespace {
+
+// Where a w x h picture with its top-left corner at (x, y) lands; 64-bit sums so
+// positions far outside cannot overflow on the way to the clip.
+IntRect Placed(int x, int y, int w, int h) {
+  const std::int64_t right = static_cast<std::int64_t>(x) + w;
+  const std::int64_t bottom = static_cast<std::int64_t>(y) + h;
+  return {x, y, static_cast<int>(std::min<std::int64_t>(right, 1 << 30)),
+          static_cast<int>(std::min<std::int64_t>(bottom, 1 << 30))};
 }
+
+}  // namespace
+
+void Painter::FillPixels(const IntRect& r, Pixel p) {
+  if (r.Empty()) return;
+  for (int y = r.top; y < r.bottom; ++y) std::fill_n(target_.Row(y) + r.left, r.Width(), p);
+}
+
+void Painter::Clear(Argb color) { FillPixels(Clip(), Premultiply(color)); }
 
 void Painter::CopyImage(const ConstBitmapView& src, int x, int y) {
   if (src.Empty()) return;
-  // 64-bit sums: positions far outside must not overflow on the way to the clip.
-  const std::int64_t right = static_cast<std::int64_t>(x) + src.width;
-  const std::int64_t bottom = static_cast<std::int64_t>(y) + src.height;
-  const IntRect placed{x, y, static_cast<int>(std::min<std::int64_t>(right, 1 << 30)),
-                       static_cast<int>(std::min<std::int64_t>(bottom, 1 << 30))};
-  const IntRect r = Intersect(placed, Clip());
+  const IntRect r = Intersect(Placed(x, y, src.width, src.height), Clip());
   if (r.Empty()) return;
   for (int row = r.top; row < r.bottom; ++row) {
     std::memcpy(target_.Row(row) + r.left, src.Row(row - y) + (r.left - x),
                 sizeof(Pixel) * r.Width());
   }
+}
+
+void Painter::ClearAndCopy(Argb color, const ConstBitmapView& src, int x, int y) {
+  const IntRect c = Clip();
+  const IntRect r = src.Empty() ? IntRect{} : Intersect(Placed(x, y, src.width, src.height), c);
+  if (r.Empty()) {
+    FillPixels(c, Premultiply(color));
+    return;
+  }
+  // The frame around the copy: bands above and below, strips left and right.
+  const Pixel p = Premultiply(color);
+  FillPixels({c.left, c.top, c.right, r.top}, p);
+  FillPixels({c.left, r.bottom, c.right, c.bottom}, p);
+  FillPixels({c.left, r.top, r.left, r.bottom}, p);
+  FillPixels({r.right, r.top, c.right, r.bottom}, p);
+  CopyImage(src, x, y);
 }
 
 void Painter::FillPath(const Path& path, const Affine& to_target, const Paint& paint,

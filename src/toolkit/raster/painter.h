@@ -18,6 +18,7 @@ class Painter final : public Canvas {
   void PopClip() override;
   void Clear(Argb color) override;
   void CopyImage(const ConstBitmapView& src, int x, int y) override;
+  void ClearAndCopy(Argb color, const ConstBitmapView& src, int x, int y) override;
   void DrawImage(const ConstBitmapView& src, const Affine& to_target, float opacity) override;
   void DrawMask(const MaskView& mask, const Affine& to_target, Argb color,
                 float opacity) override;
@@ -25,6 +26,8 @@ class Painter final : public Canvas {
                 float opacity) override;
 
  private:
+  void FillPixels(const IntRect& r, Pixel p);
+
   BitmapView target_;
   std::vector<IntRect> clips_;  // never empty: the first entry is the band
   std::vector<float> cover_;    // scratch for the shape filler

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "raster/raster_reference.h"
+#include "toolkit/raster/draw_list.h"
 #include "toolkit/raster/painter.h"
 
 namespace nimbril::raster {
@@ -139,6 +140,44 @@ TEST(RasterPainter, CopyImageReplacesAndClips) {
       const bool inside = x >= 3 && y >= 3 && y < 5;
       EXPECT_EQ(target.At(x, y), inside ? 0x80402010u : 0xFFFFFFFFu) << x << "," << y;
     }
+}
+
+// A clear followed by a copy, recorded and replayed as one operation, leaves the
+// same pixels as the two done one after the other, wherever the copy lands.
+TEST(RasterPainter, ClearThenCopyAsOneMatchesBothInTurn) {
+  struct Case {
+    int x, y;
+    IntRect clip;
+  };
+  const Case cases[] = {
+      {0, 0, {0, 0, 12, 10}},    // covers the whole clip
+      {3, 2, {0, 0, 12, 10}},    // frame of fill on every side
+      {-4, -3, {1, 1, 11, 9}},   // sticks out top-left, clipped
+      {8, 7, {0, 0, 12, 10}},    // sticks out bottom-right
+      {20, 20, {0, 0, 12, 10}},  // entirely outside: only the fill
+      {2, 2, {5, 5, 5, 5}},      // empty clip: nothing at all
+  };
+  std::mt19937 rng(15);
+  const Bitmap src = reference::RandomBitmap(7, 6, rng);
+  const Bitmap start = reference::RandomBitmap(12, 10, rng);
+  for (const Case& c : cases) {
+    Bitmap want = start.Clone();
+    Painter one_by_one(want.View());
+    one_by_one.PushClip(c.clip);
+    one_by_one.Clear(0xFF336699u);
+    one_by_one.CopyImage(src.View(), c.x, c.y);
+
+    DrawList list;
+    list.PushClip(c.clip);
+    list.Clear(0xFF336699u);
+    list.CopyImage(src.View(), c.x, c.y);
+    Bitmap got = start.Clone();
+    Painter replayed(got.View());
+    list.Replay(replayed);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(got.At(x, y), want.At(x, y)) << "copy at " << c.x << "," << c.y << ": " << x << "," << y;
+  }
 }
 
 // Degenerate input never crashes, never writes outside the target (the target is a
