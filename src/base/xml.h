@@ -11,8 +11,15 @@
 // Written: declaration version 1.0 with encoding "utf-8", UTF-8 without a mark, one
 // element per line, one tab per level, CR LF line ends, empty-element tags for
 // childless elements, attributes in the order they were first set.
+//
+// Storage: the root element owns the storage of its whole tree. Elements, names and
+// values live there until the root goes, so every pointer and view the tree hands
+// out stays readable that long, even after the element was removed or the value
+// replaced (it then shows the old state).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,59 +29,75 @@ namespace nimbril {
 inline constexpr int kXmlMaxDepth = 256;
 inline constexpr std::size_t kXmlMaxBytes = std::size_t{64} << 20;
 
-struct XmlAttribute {
-  std::string name;
-  std::string value;
-};
-
+class XmlArena;
 class XmlElement;
+
+struct XmlAttribute {
+  std::string_view name;
+  std::string_view value;
+};
 
 // One piece of an element's content: a child element or a run of text.
 struct XmlContent {
-  std::unique_ptr<XmlElement> element;  // null for text
-  std::string text;
+  XmlElement* element = nullptr;  // null for text
+  std::string_view text;
 };
 
 class XmlElement {
  public:
-  explicit XmlElement(std::string name) : name_(std::move(name)) {}
+  // A new tree with this element as its root.
+  explicit XmlElement(std::string_view name);
+  ~XmlElement();
   XmlElement(const XmlElement&) = delete;
   XmlElement& operator=(const XmlElement&) = delete;
 
-  const std::string& name() const { return name_; }
+  std::string_view name() const { return name_; }
   XmlElement* parent() const { return parent_; }
 
-  const std::vector<XmlAttribute>& attributes() const { return attributes_; }
+  std::span<const XmlAttribute> attributes() const { return {attributes_.data, attributes_.size}; }
   // Null when the element has no attribute of that name.
-  const std::string* FindAttribute(std::string_view name) const;
+  const std::string_view* FindAttribute(std::string_view name) const;
   // Replaces the value, or adds the attribute after the existing ones.
   void SetAttribute(std::string_view name, std::string_view value);
   // True when the attribute was there.
   bool RemoveAttribute(std::string_view name);
-  // Adds without looking for an existing one: for a reader that has checked.
-  void ReserveAttributes(std::size_t n) { attributes_.reserve(n); }
-  void AppendAttribute(std::string name, std::string value) {
-    attributes_.push_back({std::move(name), std::move(value)});
-  }
-  // Takes a whole list at once: for a reader that has checked the names are distinct.
-  void AdoptAttributes(std::vector<XmlAttribute>&& attributes) { attributes_ = std::move(attributes); }
 
-  const std::vector<XmlContent>& contents() const { return contents_; }
+  std::span<const XmlContent> contents() const { return {contents_.data, contents_.size}; }
   // The child elements in document order.
   std::vector<XmlElement*> ChildElements() const;
   bool HasChildElements() const;
-  XmlElement* AppendElement(std::string name);
-  XmlElement* AppendElement(std::unique_ptr<XmlElement> child);
-  void AppendText(std::string text);
-  // Detaches a direct child; null when it is not a child of this element.
-  std::unique_ptr<XmlElement> RemoveChild(const XmlElement* child);
-  void ClearContents() { contents_.clear(); }
+  XmlElement* AppendElement(std::string_view name);
+  void AppendText(std::string_view text);
+  // Detaches a direct child; false when it is not a child of this element.
+  bool RemoveChild(const XmlElement* child);
+  void ClearContents() { contents_.size = 0; }
 
  private:
-  std::string name_;
+  friend class XmlReader;
+
+  // A list in the tree's storage; growing it leaves the old copy behind there.
+  template <typename T>
+  struct List {
+    T* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
+  };
+
+  // The root of a tree that stores itself in arena.
+  explicit XmlElement(std::unique_ptr<XmlArena> arena);
+  // An element placed in the storage of its parent's tree.
+  XmlElement(XmlArena* arena, XmlElement* parent, std::string_view name);
+
+  template <typename T>
+  void Append(List<T>& list, const T& value);
+  void AppendContent(const XmlContent& content) { Append(contents_, content); }
+
+  std::string_view name_;
   XmlElement* parent_ = nullptr;
-  std::vector<XmlAttribute> attributes_;
-  std::vector<XmlContent> contents_;
+  XmlArena* arena_;
+  std::unique_ptr<XmlArena> owned_arena_;  // set on the root only
+  List<XmlAttribute> attributes_;
+  List<XmlContent> contents_;
 };
 
 // The root element of a well-formed document, or null.

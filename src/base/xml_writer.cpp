@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "base/xml.h"
@@ -5,33 +7,52 @@
 namespace nimbril {
 namespace {
 
+enum : std::uint8_t {
+  kEscapeInText = 1,
+  kEscapeInAttribute = 2,
+};
+
+// Markup characters are always escaped. Control characters become references so
+// that they survive the reader's normalisation of white space inside attribute
+// values; text keeps its literal tabs and line feeds.
+constexpr std::array<std::uint8_t, 256> MakeEscapes() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 0x20; ++c) {
+    t[static_cast<std::size_t>(c)] = kEscapeInAttribute;
+    if (c != '\t' && c != '\n') t[static_cast<std::size_t>(c)] |= kEscapeInText;
+  }
+  for (const char c : {'&', '<', '>'}) t[static_cast<unsigned char>(c)] = kEscapeInText | kEscapeInAttribute;
+  t['"'] = kEscapeInAttribute;
+  return t;
+}
+
+constexpr std::array<std::uint8_t, 256> kEscapes = MakeEscapes();
+
 void AppendCharRef(std::string& out, unsigned char c) {
   out += "&#";
-  out += std::to_string(static_cast<int>(c));
+  if (c >= 100) out += static_cast<char>('0' + c / 100);
+  if (c >= 10) out += static_cast<char>('0' + c / 10 % 10);
+  out += static_cast<char>('0' + c % 10);
   out += ';';
 }
 
-// Control characters become references so that they survive the reader's
-// normalisation of white space inside attribute values.
 void AppendEscaped(std::string& out, std::string_view s, bool attribute) {
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
+  const std::uint8_t escape = attribute ? kEscapeInAttribute : kEscapeInText;
+  std::size_t plain = 0;  // start of the run not yet written
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((kEscapes[c] & escape) == 0) continue;
+    out.append(s.data() + plain, i - plain);
+    plain = i + 1;
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"':
-        if (attribute) out += "&quot;";
-        else out += '"';
-        break;
-      default:
-        if (c < 0x20 && (attribute || (c != '\t' && c != '\n'))) {
-          AppendCharRef(out, c);
-        } else {
-          out += ch;
-        }
+      case '"': out += "&quot;"; break;
+      default: AppendCharRef(out, c);
     }
   }
+  out.append(s.data() + plain, s.size() - plain);
 }
 
 std::string_view TrimLayout(std::string_view s) {
@@ -58,7 +79,7 @@ void AppendStartTag(std::string& out, const XmlElement& e) {
 void AppendElement(std::string& out, const XmlElement& e, int depth) {
   AppendIndent(out, depth);
   AppendStartTag(out, e);
-  const auto& contents = e.contents();
+  const auto contents = e.contents();
   if (contents.empty()) {
     out += "/>\r\n";
     return;

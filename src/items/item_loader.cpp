@@ -66,7 +66,7 @@ int CountItemPages(const XmlElement& root) {
   int largest = 0;
   for (const XmlElement* e : root.ChildElements()) {
     if (e->name() != kItemElement) continue;
-    const std::string* raw = e->FindAttribute("page");
+    const std::string_view* raw = e->FindAttribute("page");
     int page = 0;
     if (raw && ParseItemInt(*raw, page)) largest = std::max(largest, std::min(page, kMaxPages));
   }

@@ -64,7 +64,7 @@ std::string ItemsDocument::Serialize() const {
 std::wstring ItemsDocument::ReadAttrString(XmlElement* e, std::string_view name,
                                            std::wstring_view def) {
   if (!e || name.empty()) return std::wstring(def);
-  const std::string* raw = e->FindAttribute(name);
+  const std::string_view* raw = e->FindAttribute(name);
   std::wstring result = (raw && !raw->empty()) ? Utf8ToWide(*raw) : std::wstring(def);
   if (result == def) e->RemoveAttribute(name);
   return result;
@@ -72,7 +72,7 @@ std::wstring ItemsDocument::ReadAttrString(XmlElement* e, std::string_view name,
 
 int ItemsDocument::ReadAttrInt(XmlElement* e, std::string_view name, int def) {
   if (!e || name.empty()) return def;
-  const std::string* raw = e->FindAttribute(name);
+  const std::string_view* raw = e->FindAttribute(name);
   int result = def;
   if (raw && !ParseItemInt(*raw, result)) result = def;
   if (result == def) e->RemoveAttribute(name);
@@ -82,7 +82,7 @@ int ItemsDocument::ReadAttrInt(XmlElement* e, std::string_view name, int def) {
 bool ItemsDocument::ReadAttrBool(XmlElement* e, std::string_view name, bool def,
                                  bool remove_if_default) {
   if (!e || name.empty()) return def;
-  const std::string* raw = e->FindAttribute(name);
+  const std::string_view* raw = e->FindAttribute(name);
   bool result = def;
   if (raw) {
     int number = 0;

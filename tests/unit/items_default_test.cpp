@@ -20,8 +20,8 @@ std::vector<TXShortcut> Programs(int n, const std::wstring& prefix) {
 }
 
 std::string Attr(const XmlElement* e, const char* name) {
-  const std::string* v = e->FindAttribute(name);
-  return v ? *v : "<none>";
+  const std::string_view* v = e->FindAttribute(name);
+  return std::string(v ? *v : "<none>");
 }
 
 TEST(FillDefaultItems, FortyProgramsAtSevenByFive) {

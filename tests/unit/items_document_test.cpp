@@ -16,7 +16,7 @@ struct Fixture {
     e = doc.root()->AppendElement("item");
     if (value) e->SetAttribute("a", *value);
   }
-  const std::string* attr() const { return e->FindAttribute("a"); }
+  const std::string_view* attr() const { return e->FindAttribute("a"); }
 };
 
 TEST(ItemsDocumentRead, StringRule) {

@@ -272,11 +272,13 @@ TEST(XmlElementTree, RemoveChildDetachesOnlyItsOwnChildren) {
   XmlElement other("o");
   XmlElement* foreign = other.AppendElement("f");
   EXPECT_FALSE(root.RemoveChild(foreign));
+  EXPECT_FALSE(root.RemoveChild(nullptr));
   EXPECT_EQ(a->parent(), &root);
-  auto detached = root.RemoveChild(a);
-  ASSERT_TRUE(detached);
-  EXPECT_EQ(detached->parent(), nullptr);
+  EXPECT_TRUE(root.RemoveChild(a));
+  EXPECT_EQ(a->parent(), nullptr);
   EXPECT_TRUE(root.ChildElements().empty());
+  EXPECT_FALSE(root.RemoveChild(a));
+  EXPECT_EQ(foreign->parent(), &other);
 }
 
 }  // namespace

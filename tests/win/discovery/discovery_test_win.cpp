@@ -242,7 +242,7 @@ TEST_F(DiscoveryMachine, FirstStartWritesTheDiscoveredProgramsAsTheItemsFile) {
   bool found_tool = false;
   bool found_folder = false;
   for (XmlElement* e : reread.root()->ChildElements()) {
-    const std::string* path = e->FindAttribute("path");
+    const std::string_view* path = e->FindAttribute("path");
     if (path && Utf8ToWide(*path) == Program(L"tool.exe")) {
       found_tool = true;
       EXPECT_EQ(*e->FindAttribute("text"), "Tool");
@@ -250,7 +250,7 @@ TEST_F(DiscoveryMachine, FirstStartWritesTheDiscoveredProgramsAsTheItemsFile) {
       EXPECT_NE(e->FindAttribute("page"), nullptr);
       EXPECT_NE(e->FindAttribute("index"), nullptr);
     }
-    const std::string* guid = e->FindAttribute("folderGUID");
+    const std::string_view* guid = e->FindAttribute("folderGUID");
     if (guid && *guid == "{9DCD9A26-6890-4009-B368-B7047E35856D}") {
       found_folder = true;
       EXPECT_EQ(*e->FindAttribute("text"), "Accessories");
