@@ -52,14 +52,18 @@ void Bitmap::FreeAligned::operator()(Pixel* p) const {
   ::operator delete[](p, std::align_val_t(kRowAlignBytes));
 }
 
-Bitmap::Bitmap(int width, int height) {
+Bitmap::Bitmap(int width, int height) : Bitmap(width, height, true) {}
+
+Bitmap Bitmap::ForOverwrite(int width, int height) { return Bitmap(width, height, false); }
+
+Bitmap::Bitmap(int width, int height, bool zero) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
   constexpr int kPixelsPerAlign = kRowAlignBytes / sizeof(Pixel);
   const std::ptrdiff_t stride = (width + kPixelsPerAlign - 1) / kPixelsPerAlign * kPixelsPerAlign;
   const std::size_t count = static_cast<std::size_t>(stride) * height;
   auto* mem = static_cast<Pixel*>(
       ::operator new[](count * sizeof(Pixel), std::align_val_t(kRowAlignBytes)));
-  std::memset(mem, 0, count * sizeof(Pixel));
+  if (zero) std::memset(mem, 0, count * sizeof(Pixel));
   pixels_.reset(mem);
   width_ = width;
   height_ = height;
@@ -67,7 +71,7 @@ Bitmap::Bitmap(int width, int height) {
 }
 
 Bitmap Bitmap::Clone() const {
-  Bitmap copy(width_, height_);
+  Bitmap copy = ForOverwrite(width_, height_);
   if (!Empty()) std::memcpy(copy.pixels_.get(), pixels_.get(), sizeof(Pixel) * stride_ * height_);
   return copy;
 }

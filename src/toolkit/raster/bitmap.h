@@ -78,6 +78,10 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
+  // Contents left undefined, for a caller that writes every pixel at once (the
+  // stretched background): saves clearing a screen's worth of memory first.
+  static Bitmap ForOverwrite(int width, int height);
+
   Bitmap Clone() const;
   // Copies rows of straight or premultiplied 32-bit pixels in (decoders hand these).
   static Bitmap FromPremultiplied(const Pixel* pixels, int width, int height,
@@ -100,6 +104,8 @@ class Bitmap {
   void Fill(Pixel pixel);
 
  private:
+  Bitmap(int width, int height, bool zero);
+
   struct FreeAligned {
     void operator()(Pixel* p) const;
   };

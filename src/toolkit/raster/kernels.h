@@ -36,6 +36,13 @@ struct Kernels {
   void (*bilinear_affine_span)(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stride,
                                std::int32_t u, std::int32_t v, std::int32_t du,
                                std::int32_t dv, std::uint32_t alpha);
+  // The horizontal half of a stretch, run once per source row:
+  // out[4 i + c] = src[xs[i].x].c (128 - fx) + src[xs[i].x + 1].c fx for n samples.
+  void (*horizontal_lerp)(std::uint16_t* out, const Pixel* src, const XSample* xs, int n);
+  // The vertical half, replacing dst: each channel (h0 (128 - fy) + h1 fy + 2^13) >> 14,
+  // which is exactly Bilinear() of the four source pixels.
+  void (*vertical_resolve)(Pixel* dst, const std::uint16_t* h0, const std::uint16_t* h1, int n,
+                           std::uint32_t fy);
 };
 
 const Kernels& ScalarKernels();

@@ -198,6 +198,34 @@ NIMBRIL_AVX2 void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* co
   ScalarKernels().horizontal_blend_span(dst + i, n - i, cols, xs + i, alpha);
 }
 
+// Four pixels of the vertical half as 16-bit channels: channel pairs (h0, h1)
+// against weight pairs (128 - fy, fy), one madd per channel. Unpacking and packing
+// both work per 128-bit half, so the order comes out as it went in.
+NIMBRIL_AVX2 inline __m256i Resolve4(const std::uint16_t* h0, const std::uint16_t* h1, __m256i w) {
+  const __m256i round = _mm256_set1_epi32(1 << (2 * kWeightBits - 1));
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0));
+  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1));
+  __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(x, y), w);
+  __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(x, y), w);
+  lo = _mm256_srli_epi32(_mm256_add_epi32(lo, round), 2 * kWeightBits);
+  hi = _mm256_srli_epi32(_mm256_add_epi32(hi, round), 2 * kWeightBits);
+  return _mm256_packs_epi32(lo, hi);
+}
+
+NIMBRIL_AVX2 void VerticalResolve(Pixel* dst, const std::uint16_t* h0, const std::uint16_t* h1,
+                                  int n, std::uint32_t fy) {
+  const __m256i w = _mm256_set1_epi32(static_cast<int>((fy << 16) | (kWeightOne - fy)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = Resolve4(h0 + 4 * i, h1 + 4 * i, w);
+    const __m256i b = Resolve4(h0 + 4 * i + 16, h1 + 4 * i + 16, w);
+    // Halves hold pixels 0-1 | 2-3 and 4-5 | 6-7; packing interleaves them per half.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), packed);
+  }
+  ScalarKernels().vertical_resolve(dst + i, h0 + 4 * i, h1 + 4 * i, n - i, fy);
+}
+
 }  // namespace
 
 const Kernels* Avx2Kernels() {
@@ -207,7 +235,9 @@ const Kernels* Avx2Kernels() {
                          .bilinear_scaled_span = BilinearScaledSpan,
                          .vertical_lerp = VerticalLerp,
                          .horizontal_blend_span = HorizontalBlendSpan,
-                         .bilinear_affine_span = BilinearAffineSpan};
+                         .bilinear_affine_span = BilinearAffineSpan,
+                         .horizontal_lerp = ScalarKernels().horizontal_lerp,
+                         .vertical_resolve = VerticalResolve};
   static const bool supported = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;

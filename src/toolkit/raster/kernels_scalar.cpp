@@ -62,6 +62,29 @@ void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* cols, const XSa
   }
 }
 
+void HorizontalLerp(std::uint16_t* out, const Pixel* src, const XSample* xs, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Pixel a = src[xs[i].x], b = src[xs[i].x + 1];
+    const std::uint32_t fx = static_cast<std::uint32_t>(xs[i].fx), gx = kWeightOne - fx;
+    for (int c = 0; c < 4; ++c)
+      out[4 * i + c] =
+          static_cast<std::uint16_t>(((a >> (8 * c)) & 0xFF) * gx + ((b >> (8 * c)) & 0xFF) * fx);
+  }
+}
+
+void VerticalResolve(Pixel* dst, const std::uint16_t* h0, const std::uint16_t* h1, int n,
+                     std::uint32_t fy) {
+  const std::uint32_t gy = kWeightOne - fy;
+  for (int i = 0; i < n; ++i) {
+    Pixel p = 0;
+    for (int c = 0; c < 4; ++c)
+      p |= ((h0[4 * i + c] * gy + h1[4 * i + c] * fy + (1u << (2 * kWeightBits - 1))) >>
+            (2 * kWeightBits))
+           << (8 * c);
+    dst[i] = p;
+  }
+}
+
 }  // namespace
 
 const Kernels& ScalarKernels() {
@@ -71,7 +94,9 @@ const Kernels& ScalarKernels() {
                          .bilinear_scaled_span = BilinearScaledSpan,
                          .vertical_lerp = VerticalLerp,
                          .horizontal_blend_span = HorizontalBlendSpan,
-                         .bilinear_affine_span = BilinearAffineSpan};
+                         .bilinear_affine_span = BilinearAffineSpan,
+                         .horizontal_lerp = HorizontalLerp,
+                         .vertical_resolve = VerticalResolve};
   return k;
 }
 

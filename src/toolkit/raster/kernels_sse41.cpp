@@ -123,6 +123,28 @@ NIMBRIL_SSE41 void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* c
   ScalarKernels().horizontal_blend_span(dst + i, n - i, cols, xs + i, alpha);
 }
 
+NIMBRIL_SSE41 void VerticalResolve(Pixel* dst, const std::uint16_t* h0, const std::uint16_t* h1,
+                                   int n, std::uint32_t fy) {
+  // Channel pairs (h0, h1) against weight pairs (128 - fy, fy): one madd per channel.
+  const __m128i w = _mm_set1_epi32(static_cast<int>((fy << 16) | (kWeightOne - fy)));
+  const __m128i round = _mm_set1_epi32(1 << (2 * kWeightBits - 1));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i half[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + 4 * i + 8 * k));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + 4 * i + 8 * k));
+      __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(x, y), w);
+      __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(x, y), w);
+      lo = _mm_srli_epi32(_mm_add_epi32(lo, round), 2 * kWeightBits);
+      hi = _mm_srli_epi32(_mm_add_epi32(hi, round), 2 * kWeightBits);
+      half[k] = _mm_packs_epi32(lo, hi);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(half[0], half[1]));
+  }
+  ScalarKernels().vertical_resolve(dst + i, h0 + 4 * i, h1 + 4 * i, n - i, fy);
+}
+
 }  // namespace
 
 const Kernels* Sse41Kernels() {
@@ -132,7 +154,9 @@ const Kernels* Sse41Kernels() {
                          .bilinear_scaled_span = BilinearScaledSpan,
                          .vertical_lerp = VerticalLerp,
                          .horizontal_blend_span = HorizontalBlendSpan,
-                         .bilinear_affine_span = BilinearAffineSpan};
+                         .bilinear_affine_span = BilinearAffineSpan,
+                         .horizontal_lerp = ScalarKernels().horizontal_lerp,
+                         .vertical_resolve = VerticalResolve};
   static const bool supported = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse4.1") != 0;

@@ -49,6 +49,38 @@ TEST(RasterBackground, AreaAverageWeighsPartlyCoveredPixels) {
   EXPECT_EQ(out.At(1, 0), 0xFF0000FFu);
 }
 
+// The exact area average in doubles, for shrinking and growing by uneven ratios.
+TEST(RasterBackground, AreaAverageMatchesTheExactMeanWithinOneLevel) {
+  struct Case {
+    int src_w, src_h, dst_w, dst_h;
+  };
+  const Case cases[] = {{397, 211, 200, 106}, {7, 5, 3, 2},     {50, 30, 200, 120},
+                        {1, 9, 200, 1800},    {333, 1, 200, 1}, {640, 480, 200, 150}};
+  std::mt19937 rng(32);
+  for (const Case& c : cases) {
+    const Bitmap src = reference::RandomBitmap(c.src_w, c.src_h, rng);
+    const Bitmap out = DownscaleAreaAverage(src.View(), c.dst_w, c.dst_h);
+    ASSERT_EQ(out.Width(), c.dst_w);
+    ASSERT_EQ(out.Height(), c.dst_h);
+    const double kx = static_cast<double>(c.src_w) / c.dst_w, ky = static_cast<double>(c.src_h) / c.dst_h;
+    auto overlap = [](double b0, double b1, int s) { return std::max(0.0, std::min(b1, s + 1.0) - std::max(b0, double(s))); };
+    double worst = 0;
+    for (int y = 0; y < c.dst_h; ++y)
+      for (int x = 0; x < c.dst_w; ++x) {
+        reference::Rgba want;
+        const double x0 = x * kx, x1 = (x + 1) * kx, y0 = y * ky, y1 = (y + 1) * ky;
+        for (int sy = static_cast<int>(y0); sy < std::min<double>(y1, c.src_h); ++sy)
+          for (int sx = static_cast<int>(x0); sx < std::min<double>(x1, c.src_w); ++sx) {
+            const double w = overlap(x0, x1, sx) * overlap(y0, y1, sy) / (kx * ky);
+            const reference::Rgba p = reference::Unpack(src.At(sx, sy));
+            for (int i = 0; i < 4; ++i) want.c[i] += w * p.c[i];
+          }
+        worst = std::max(worst, reference::Distance(out.At(x, y), want));
+      }
+    EXPECT_LE(worst, 1.0) << c.src_w << "x" << c.src_h << " to " << c.dst_w << "x" << c.dst_h;
+  }
+}
+
 TEST(RasterBackground, OverlayDarkensByTenPercent) {
   Bitmap b(3, 1);
   b.At(0, 0) = 0xFFFFFFFFu;

@@ -136,6 +136,34 @@ TEST(RasterKernels, BilinearAffineSpanMatchesScalar) {
   }
 }
 
+// The stretch's halves: every form agrees, and horizontal-then-vertical gives the
+// one-pass bilinear blend's pixels (over transparent black, a plain copy).
+TEST(RasterKernels, StretchHalvesMatchScalarAndOnePass) {
+  std::mt19937 rng(6);
+  const int src_w = 40;
+  const std::vector<Pixel> r0 = RandomRow(src_w, rng), r1 = RandomRow(src_w, rng);
+  std::vector<const Kernels*> forms = VectorForms();
+  forms.push_back(&detail::ScalarKernels());
+  for (const Kernels* k : forms) {
+    for (int n : kLengths) {
+      std::vector<detail::XSample> xs(n);
+      for (auto& s : xs) s = {static_cast<int>(rng() % (src_w - 1)), static_cast<int>(rng() % 129)};
+      std::vector<std::uint16_t> h0(4 * n), h1(4 * n), want_h0(4 * n);
+      k->horizontal_lerp(h0.data(), r0.data(), xs.data(), n);
+      k->horizontal_lerp(h1.data(), r1.data(), xs.data(), n);
+      detail::ScalarKernels().horizontal_lerp(want_h0.data(), r0.data(), xs.data(), n);
+      ASSERT_EQ(h0, want_h0) << k->name << " n " << n;
+      for (std::uint32_t fy : {0u, 1u, 64u, 127u, 128u, static_cast<std::uint32_t>(rng() % 129)}) {
+        std::vector<Pixel> got = RandomRow(n, rng), one_pass(n, 0);
+        k->vertical_resolve(got.data(), h0.data(), h1.data(), n, fy);
+        detail::ScalarKernels().bilinear_scaled_span(one_pass.data(), n, r0.data(), r1.data(), fy,
+                                                     xs.data(), 256);
+        ASSERT_EQ(got, one_pass) << k->name << " fy " << fy << " n " << n;
+      }
+    }
+  }
+}
+
 // The scalar arithmetic itself against exact values.
 TEST(RasterKernels, ScalarBlendIsTheOverOperator) {
   struct Case {
