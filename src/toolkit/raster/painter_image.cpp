@@ -2,6 +2,7 @@
 // translations, a column table for axis-aligned scales, fixed-point stepping for
 // rotations; pixels whose samples straddle the source's border go the careful way.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "toolkit/raster/kernels.h"
@@ -36,6 +37,30 @@ void BlendEdgePixels(Pixel* row, const ConstBitmapView& src, const RowMapping& m
         detail::SampleOrTransparent(src, m.u + i * m.du, m.v + i * m.dv), alpha);
     if (s != 0) row[i] = detail::Over(s, row[i]);
   }
+}
+
+// Narrows [from, to) to the target pixels whose two source columns are not both
+// transparent in the vertically blended row: the soft rim of a shadow, the empty
+// rows and margins of a caption. xs[i - lo] belongs to target pixel i.
+void TrimTransparent(const std::uint16_t* blended, int cols, const detail::XSample* xs, int lo,
+                     int& from, int& to) {
+  auto clear = [&](int c) {
+    std::uint64_t v;
+    std::memcpy(&v, blended + 4 * c, sizeof v);
+    return v == 0;
+  };
+  int first = 0, last = cols - 1;
+  while (first <= last && clear(first)) ++first;
+  while (last >= first && clear(last)) --last;
+  if (first > last) {
+    to = from;
+    return;
+  }
+  auto empty = [&](int i) { return xs[i - lo].x + 1 < first || xs[i - lo].x > last; };
+  // Columns are monotonic along the row (either way for a mirror), so the
+  // transparent pixels sit at the two ends.
+  while (from < to && empty(from)) ++from;
+  while (to > from && empty(to - 1)) --to;
 }
 
 }  // namespace
@@ -96,7 +121,10 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
                                                  (detail::kWeightOne - 1));
       BlendEdgePixels(row, src, m, 0, lo, alpha);
       k.vertical_lerp(blended.data(), src.Row(sy) + col_first, src.Row(sy + 1) + col_first, cols, fy);
-      k.horizontal_blend_span(row + lo, hi - lo, blended.data(), xs.data(), alpha);
+      int from = lo, to = hi;
+      TrimTransparent(blended.data(), cols, xs.data(), lo, from, to);
+      if (from < to)
+        k.horizontal_blend_span(row + from, to - from, blended.data(), xs.data() + (from - lo), alpha);
       BlendEdgePixels(row, src, m, hi, n, alpha);
     }
     return;

@@ -43,7 +43,7 @@ void ImageNode::Draw(DrawContext& dc) const {
     dc.canvas.CopyImage(src, static_cast<int>(place.tx), static_cast<int>(place.ty));
     return;
   }
-  dc.canvas.DrawImage(src, place, dc.opacity);
+  presampled_.Draw(dc.canvas, src, bitmap_.Id(), place, dc.opacity);
 }
 
 }  // namespace nimbril::scene

@@ -3,6 +3,7 @@
 // or tiled from the top-left corner.
 #include "toolkit/raster/bitmap.h"
 #include "toolkit/scene/node.h"
+#include "toolkit/scene/presampled_image.h"
 
 namespace nimbril::scene {
 
@@ -28,6 +29,7 @@ class ImageNode : public Node {
   raster::SharedBitmap bitmap_;
   ImageMode mode_ = ImageMode::Stretch;
   bool opaque_ = false;
+  mutable PresampledImage presampled_;
 };
 
 }  // namespace nimbril::scene

@@ -200,6 +200,7 @@ void TextNode::Measure() {
 void TextNode::RenderPicture() const {
   picture_valid_ = true;
   picture_ = raster::Bitmap();
+  ++picture_generation_;
   GlyphSource* g = Glyphs();
   if (!g || text_.empty() || formated_text_.empty()) return;
   const FontSpec font = EffectiveFont();
@@ -303,8 +304,8 @@ void TextNode::Draw(DrawContext& dc) const {
     }
   }
   if (picture_.Empty()) return;
-  dc.canvas.DrawImage(picture_.View(), dc.transform * raster::Affine::Translate(picture_origin_.x, picture_origin_.y),
-                      dc.opacity);
+  presampled_.Draw(dc.canvas, picture_.View(), picture_generation_,
+                   dc.transform * raster::Affine::Translate(picture_origin_.x, picture_origin_.y), dc.opacity);
 }
 
 }  // namespace nimbril::scene

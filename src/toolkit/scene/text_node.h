@@ -9,6 +9,7 @@
 #include "toolkit/raster/bitmap.h"
 #include "toolkit/scene/glyph_source.h"
 #include "toolkit/scene/node.h"
+#include "toolkit/scene/presampled_image.h"
 #include "toolkit/scene/text_format.h"
 #include "toolkit/scene/text_layout.h"
 
@@ -124,6 +125,8 @@ class TextNode : public Node {
   mutable bool picture_valid_ = false;
   mutable raster::Bitmap picture_;
   mutable PointF picture_origin_;
+  mutable std::uint64_t picture_generation_ = 0;  // names the picture's content
+  mutable PresampledImage presampled_;
 };
 
 }  // namespace nimbril::scene
