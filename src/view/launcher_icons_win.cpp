@@ -1,5 +1,6 @@
 #include "view/launcher_icons_win.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/file_io.h"
@@ -116,6 +117,8 @@ void LauncherIcons::PageIconsLoaded(int page) {
     // Every icon of the page gets its shadow, also one whose picture did not change
     // (an empty folder keeps "folder.png").
     ForEachOnPage(items_, page, [this](const TscItemData& item) {
+      // Items that came after the load started (a reload) wait for their own load.
+      if (!requested_.count(item.id)) return;
       if (ItemScene* objects = SceneOf(item); objects && objects->IconImage) ShowShadow(*objects);
     });
   }
@@ -145,10 +148,10 @@ void LauncherIcons::SaveItemsIfModified() {
 void LauncherIcons::ShowFile(const TscItemData& item, const std::wstring& file) {
   ItemScene* objects = SceneOf(item);
   if (!objects || !objects->IconImage) return;
-  raster::Bitmap picture = LoadPicture(file);
-  if (picture.Empty()) picture = LoadPicture(FallbackIconPath(folders_.folders));
+  std::optional<raster::Bitmap> picture = DecodeImageFile(file);
+  if (!picture) picture = DecodeImageFile(FallbackIconPath(folders_.folders));
   UpdateBlock block(scene_);
-  if (!picture.Empty()) objects->IconImage->SetBitmap(raster::SharedBitmap::Publish(std::move(picture)));
+  if (picture) objects->IconImage->SetBitmap(raster::SharedBitmap::Publish(std::move(*picture)));
   ShowShadow(*objects);
 }
 

@@ -1,0 +1,186 @@
+// Real icons after start: programs of the system, a picture document and a folder
+// get their cached PNGs, and the screen shows those pictures at the icons' slots,
+// not the loading picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "items/icon_compose.h"
+#include "support/launcher_process_win.h"
+#include "toolkit/image_codec_win.h"
+
+namespace nimbril::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kIconSize = 60;
+constexpr int kFirstIconLeft = 100;
+constexpr int kIconTop = 110;
+constexpr int kColumnStep = 277;
+constexpr std::uint32_t kFill = 0x303030;  // the scene's fill where nothing is drawn
+constexpr raster::Argb kOrange = 0xFFFF8000u;
+constexpr wchar_t kFolderGuid[] = L"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
+
+// The screen as 0x00RRGGBB.
+std::vector<std::uint32_t> CaptureScreen(int& width, int& height) {
+  width = GetSystemMetrics(SM_CXSCREEN);
+  height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib && bits) {
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* src = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = src[i] & 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(dib);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+int Channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// A picture file as the launcher draws it in an icon slot: scaled to the icon size
+// and laid over the scene's fill (premultiplied, so the fill shows through by 1 - alpha).
+raster::Bitmap IconAsDrawn(const std::wstring& file) {
+  const raster::Bitmap picture = LoadPicture(file);
+  if (picture.Empty()) return {};
+  return Resample(picture.View(), kIconSize, kIconSize);
+}
+
+std::uint32_t OverFill(raster::Pixel p) {
+  const int a = raster::AlphaOf(p);
+  std::uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const int v = Channel(p, shift) + Channel(kFill, shift) * (255 - a) / 255;
+    out |= static_cast<std::uint32_t>(std::min(v, 255)) << shift;
+  }
+  return out;
+}
+
+// Mean per-channel difference between the screen at the slot and the picture, over
+// the picture's opaque pixels (where neither the fill nor the shadow shows through).
+double MeanDifference(const std::vector<std::uint32_t>& screen, int screen_width, int slot,
+                      const raster::Bitmap& expected, const raster::Bitmap& mask) {
+  const int left = kFirstIconLeft + slot * kColumnStep;
+  double sum = 0;
+  int count = 0;
+  for (int y = 2; y < kIconSize - 2; ++y) {
+    for (int x = 2; x < kIconSize - 2; ++x) {
+      if (raster::AlphaOf(mask.At(x, y)) != 255) continue;
+      const std::uint32_t shown = screen[static_cast<std::size_t>(kIconTop + y) * screen_width + left + x];
+      const std::uint32_t want = OverFill(expected.At(x, y));
+      for (int shift : {16, 8, 0}) sum += std::abs(Channel(shown, shift) - Channel(want, shift));
+      count += 3;
+    }
+  }
+  return count ? sum / count : 1e9;
+}
+
+std::string ItemXml(const std::string& text, const std::string& path, int index) {
+  return "<item text=\"" + text + "\" path=\"" + path + "\" index=\"" + std::to_string(index) + "\"/>";
+}
+
+class IconsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
+    raster::Bitmap photo(200, 100);
+    photo.Fill(raster::Premultiply(kOrange));
+    ASSERT_TRUE(SavePng(photo.View(), install_.folder() + L"photo.png"));
+    std::string photo_path;
+    for (wchar_t c : install_.folder() + L"photo.png") photo_path.push_back(static_cast<char>(c));
+    std::string guid;
+    for (const wchar_t* c = kFolderGuid; *c; ++c) guid.push_back(static_cast<char>(*c));
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>" + ItemXml("Photo", photo_path, 0) +
+        ItemXml("Notepad", "C:\\windows\\notepad.exe", 1) + ItemXml("Regedit", "C:\\windows\\regedit.exe", 2) +
+        ItemXml("Winecfg", "C:\\windows\\system32\\winecfg.exe", 3) +
+        "<item text=\"Tools\" isFolder=\"true\" folderGUID=\"" + guid + "\" index=\"4\">" +
+        ItemXml("Photo", photo_path, 0) + ItemXml("Notepad", "C:\\windows\\notepad.exe", 1) + "</item>" +
+        "</shortcuts>";
+    ASSERT_TRUE(WriteBytes(install_.items_file(), xml));
+    ASSERT_TRUE(launcher_.Start(install_.exe()));
+    window_ = launcher_.WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
+  }
+  void TearDown() override {
+    if (window_) SendCopyData(window_, "exit");
+    launcher_.WaitForExit(10s);
+  }
+
+  std::wstring Icons() const { return install_.data_root() + L"Shortcuts\\Icons\\"; }
+
+  PortableInstall install_;
+  LauncherProcess launcher_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(IconsEndToEnd, CachedIconsAndTheFolderCompositeAreOnScreen) {
+  struct Slot {
+    int index;
+    std::wstring cached;
+  };
+  const std::vector<Slot> slots = {
+      {0, Icons() + L"photo.png.png"},
+      {1, Icons() + L"notepad.exe.png"},
+      {2, Icons() + L"regedit.exe.png"},
+      {3, Icons() + L"winecfg.exe.png"},
+      {4, Icons() + L"Folders\\" + kFolderGuid + L".png"},
+  };
+  for (const Slot& slot : slots) {
+    ASSERT_TRUE(PumpUntil([&] { return FileExists(slot.cached); }, 60s)) << "not cached: " << slot.index;
+  }
+  PumpFor(1000ms);  // the last pictures handed over and drawn
+  int width = 0;
+  int height = 0;
+  const std::vector<std::uint32_t> screen = CaptureScreen(width, height);
+  ASSERT_EQ(width, 1920);
+
+  const raster::Bitmap loading = IconAsDrawn(install_.folder() + L"Res\\Images\\Loading.png");
+  ASSERT_FALSE(loading.Empty());
+  for (const Slot& slot : slots) {
+    const raster::Bitmap expected = IconAsDrawn(slot.cached);
+    ASSERT_FALSE(expected.Empty()) << slot.index;
+    const double to_icon = MeanDifference(screen, width, slot.index, expected, expected);
+    const double to_loading = MeanDifference(screen, width, slot.index, loading, expected);
+    EXPECT_LT(to_icon, 12.0) << "slot " << slot.index << " does not show its cached icon";
+    EXPECT_GT(to_loading, to_icon + 20.0) << "slot " << slot.index << " still looks like the loading picture";
+  }
+
+  // The picture document is a centred thumbnail: orange across the middle of its slot.
+  const std::uint32_t middle = screen[static_cast<std::size_t>(kIconTop + kIconSize / 2) * width + kFirstIconLeft +
+                                      kIconSize / 2];
+  EXPECT_NEAR(Channel(middle, 16), 0xFF, 8);
+  EXPECT_NEAR(Channel(middle, 8), 0x80, 8);
+  EXPECT_NEAR(Channel(middle, 0), 0x00, 8);
+  // The folder's first cell holds the same picture's thumbnail.
+  const raster::IntRect cell = FolderCellRect(0);
+  const int cell_x = kFirstIconLeft + 4 * kColumnStep + (cell.left + cell.right) / 2 * kIconSize / 128;
+  const int cell_y = kIconTop + (cell.top + cell.bottom) / 2 * kIconSize / 128;
+  const std::uint32_t in_cell = screen[static_cast<std::size_t>(cell_y) * width + cell_x];
+  EXPECT_NEAR(Channel(in_cell, 16), 0xFF, 24);
+  EXPECT_NEAR(Channel(in_cell, 8), 0x80, 24);
+}
+
+}  // namespace
+}  // namespace nimbril::testing
