@@ -8,6 +8,8 @@
 #include "app/settings_values.h"
 #include "app/single_instance_win.h"
 #include "base/callback_guard.h"
+#include "shell/autostart_win.h"
+#include "shell/dwm_win.h"
 
 namespace nimbril {
 namespace {
@@ -35,37 +37,56 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   g_form = this;
   SetMessageBoxOwner(hwnd);
 
-  // Creation order: flags, title, then every setting into the process-wide values.
-  closing_ = false;
+  // Creation order: flags, title, then every setting into the process-wide values,
+  // applying the autostart entry at once.
+  state_ = LauncherState{};
   SetWindowTextW(hwnd, kAppTitle);
   LoadLauncherSettings();
+  GuardCallback([] { ApplyAutostartSetting(CurrentSettings().AutoStart, CurrentSettings().IsDeskMode); });
 
   // The scene, its geometry and the items, in that order.
   view_ = std::make_unique<LauncherView>();
-  view_->hide_launcher = [this] { FormHide(); };
-  if (!view_->Attach(hwnd)) view_.reset();
+  if (!view_->Attach(hwnd)) {
+    view_.reset();
+    return true;
+  }
+  BuildParts();
   return true;
 }
 
-void TfrmVeltrane::PlaceOnMonitor() {
-  if (view_) {
-    view_->ComputeScreenGeometry();
-    const RECT r = view_->WindowRect();
-    SetWindowPos(hwnd(), HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOACTIVATE);
-    return;
+void TfrmVeltrane::BuildParts() {
+  HWND hwnd = window_.get();
+  modes_ = std::make_unique<DisplayModes>(hwnd, *view_, state_);
+  show_hide_ = std::make_unique<ShowHide>(hwnd, *view_, state_, *modes_);
+  background_ = std::make_unique<BackgroundRefresher>(view_->Grid(), state_);
+  housekeeping_ = std::make_unique<HousekeepingTimers>(state_);
+
+  modes_->show_launcher = [this] { FormShow(); };
+  view_->hide_launcher = [this] { show_hide_->HideAnimated(); };
+  view_->Grid().start_ani_finish = [this](int, float stop_value) {
+    show_hide_->OnPageZFinished(stop_value);
+  };
+  if (LauncherIcons* icons = view_->Icons()) {
+    icons->limit_working_set = [] { ApplyWorkingSetLimit(/*loaded=*/true); };
   }
-  const HMONITOR monitor = MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO mi{};
-  mi.cbSize = sizeof(mi);
-  if (!GetMonitorInfoW(monitor, &mi)) return;
-  const RECT& r = mi.rcMonitor;
-  SetWindowPos(hwnd(), HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+  housekeeping_->full_relayout = [this] { modes_->Relayout(); };
+  housekeeping_->slide_running = [this] { return view_->Grid().SlideAnimation().IsRunning(); };
+
+  GuardCallback([this] { background_->RefreshBackground(); });
+  show_hide_->PrepareFirstFade();
+  modes_->ApplyAtCreation();
+  // Window effects, memory and the monitor watch close the creation.
+  ExcludeFromPeek(window_.get());
+  ApplyWorkingSetLimit(/*loaded=*/true);
+  housekeeping_->Start();
 }
 
 void TfrmVeltrane::FormShow() {
-  if (!hwnd() || closing_) return;
-  PlaceOnMonitor();
+  if (!hwnd() || state_.closing) return;
+  if (show_hide_) {
+    show_hide_->ShowLauncher();
+    return;
+  }
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
 }
@@ -74,8 +95,18 @@ void TfrmVeltrane::FormHide() {
   if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
 }
 
+void TfrmVeltrane::ToggleLauncher() {
+  if (show_hide_) {
+    show_hide_->ToggleLauncher();
+  } else if (showing()) {
+    FormHide();
+  } else {
+    FormShow();
+  }
+}
+
 void TfrmVeltrane::Close() {
-  closing_ = true;
+  state_.closing = true;
   FormHide();
   ShutdownProgram(/*restart=*/false);
 }
@@ -101,8 +132,9 @@ LRESULT CALLBACK TfrmVeltrane::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
 
 LRESULT TfrmVeltrane::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DESTROY && view_) view_->Detach();
+  LRESULT result = 0;
+  if (HandleOwnMessage(msg, wp, lp, &result)) return result;
   if (view_ && msg != WM_COPYDATA && msg != WM_CLOSE && msg != kMsgCloseLauncher) {
-    LRESULT result = 0;
     if (view_->HandleMessage(msg, wp, lp, &result)) return result;
   }
   switch (msg) {
@@ -113,15 +145,75 @@ LRESULT TfrmVeltrane::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       OnPaint();
       return 0;
-    case WM_KEYDOWN:
-      OnKeyDown(wp);
-      return 0;
     case WM_CLOSE:
+      OnClose();
+      return 0;
     case kMsgCloseLauncher:
       Close();
     default:
       return DefWindowProcW(hwnd(), msg, wp, lp);
   }
+}
+
+// The launcher's own messages, before the scene sees anything.
+bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  switch (msg) {
+    case kMsgToggleLauncher:
+      ToggleLauncher();
+      *result = 0;
+      return true;
+    case WM_DISPLAYCHANGE:
+      if (housekeeping_) housekeeping_->OnDisplayChange();
+      return false;
+    case WM_WINDOWPOSCHANGING:
+      if (modes_ && lp) modes_->FilterPositionChange(*reinterpret_cast<WINDOWPOS*>(lp));
+      return false;
+    case WM_COMMAND:
+      if (HIWORD(wp) != 0 || !modes_) return false;
+      OnCommand(LOWORD(wp));
+      *result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfrmVeltrane::OnCommand(WORD id) {
+  const LauncherSettings& s = CurrentSettings();
+  switch (id) {
+    case kCmdDeskMode: {
+      const bool on = !s.IsDeskMode;
+      modes_->SetDeskMode(on);
+      if (on && !showing()) FormShow();
+      break;
+    }
+    case kCmdWindowMode:
+      modes_->SetWindowMode(!state_.window_mode);
+      break;
+    case kCmdFullScreen:
+      modes_->SetFullScreenMode(!s.FullScreenMode);
+      break;
+    case kCmdRealTimeMode:
+      modes_->SetRealTimeMode(!state_.real_time);
+      break;
+    case kCmdRefreshBackground:
+      background_->RefreshBackground();
+      break;
+    case kCmdBackgroundBlur:
+      background_->ToggleBlur();
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmVeltrane::OnClose() {
+  // The small window's close box returns to the full launcher; the program goes on.
+  if (state_.window_mode && modes_) {
+    modes_->SetWindowMode(false);
+    return;
+  }
+  Close();
 }
 
 LRESULT TfrmVeltrane::OnCopyData(const COPYDATASTRUCT* data) {
@@ -140,10 +232,6 @@ void TfrmVeltrane::OnPaint() {
   UniqueBrush brush(CreateSolidBrush(kBackdrop));
   FillRect(dc, &ps.rcPaint, brush.get());
   EndPaint(hwnd(), &ps);
-}
-
-void TfrmVeltrane::OnKeyDown(WPARAM key) {
-  if (key == VK_ESCAPE) FormHide();
 }
 
 }  // namespace nimbril

@@ -1,14 +1,21 @@
 #pragma once
 // The launcher form: the one top-level window of class TfrmVeltrane that the whole
 // program hangs off. It owns the launcher's state and dispatches its messages to
-// small handlers; each concern (commands, showing, the scene) lives in its own file.
+// small handlers; each concern (commands, showing, display modes, the background,
+// the scene) lives in its own file.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
 #include "base/handles_win.h"
+#include "view/background_refresh_win.h"
+#include "view/display_modes_win.h"
+#include "view/housekeeping_timers_win.h"
+#include "view/launcher_commands.h"
+#include "view/launcher_state.h"
 #include "view/launcher_view_win.h"
+#include "view/show_hide_win.h"
 
 namespace nimbril {
 
@@ -27,29 +34,42 @@ class TfrmVeltrane {
   HWND hwnd() const { return window_.get(); }
 
   bool showing() const { return hwnd() && IsWindowVisible(hwnd()); }
-  // Shows the launcher on its monitor and brings it to the front.
+  // Shows the launcher with its appear effect (no full-screen check).
   void FormShow();
+  // Hides the window at once, without an effect.
   void FormHide();
+  // What every trigger calls: show if hidden, hide if shown.
+  void ToggleLauncher();
 
   // The common way out: Close1Click's path when the user or a command ends the program.
   [[noreturn]] void Close();
 
-  bool closing() const { return closing_; }
-  // The scene and the page grid (null before Create).
+  bool closing() const { return state_.closing; }
+  const LauncherState& State() const { return state_; }
+  // The parts of the form (null before Create, or when the scene could not be made).
   LauncherView* View() { return view_.get(); }
+  ShowHide* Effects() { return show_hide_.get(); }
+  DisplayModes* Modes() { return modes_.get(); }
+  BackgroundRefresher* Background() { return background_.get(); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  bool HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   LRESULT OnCopyData(const COPYDATASTRUCT* data);
+  void OnCommand(WORD id);
+  void OnClose();
   void OnPaint();
-  void OnKeyDown(WPARAM key);
-  void PlaceOnMonitor();
+  void BuildParts();
 
-  // Declared before the window so that it is destroyed after it.
+  // Declared before the window so that they are destroyed after it.
   std::unique_ptr<LauncherView> view_;
+  std::unique_ptr<DisplayModes> modes_;
+  std::unique_ptr<ShowHide> show_hide_;
+  std::unique_ptr<BackgroundRefresher> background_;
+  std::unique_ptr<HousekeepingTimers> housekeeping_;
   UniqueWindow window_;
-  bool closing_ = false;
+  LauncherState state_;
 };
 
 // The launcher form of this process (null before it is created).

@@ -37,6 +37,7 @@ class LauncherView {
   void SetIconVertSpace(int space);
 
   LauncherGrid& Grid() { return *grid_; }
+  host::WindowSceneHost& Host() { return host_; }
   ItemList& Items() { return items_; }
   // The icons' loading and the background worker (null before Attach).
   LauncherIcons* Icons() { return icons_.get(); }

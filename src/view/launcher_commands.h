@@ -1,0 +1,21 @@
+#pragma once
+// Messages and command identifiers the launcher window answers. The private messages
+// come from other processes and the tray; the commands from the launcher's menus.
+#include <windows.h>
+
+namespace nimbril {
+
+inline constexpr UINT kMsgToggleLauncher = 41056;  // 0xA060: show if hidden, hide if shown
+inline constexpr UINT kMsgOpenOptions = 41057;     // 0xA061
+
+// WM_COMMAND identifiers of the display-mode menu items.
+enum LauncherCommand : WORD {
+  kCmdDeskMode = 0x7101,
+  kCmdWindowMode = 0x7102,
+  kCmdFullScreen = 0x7103,
+  kCmdRealTimeMode = 0x7104,
+  kCmdRefreshBackground = 0x7105,
+  kCmdBackgroundBlur = 0x7106,
+};
+
+}  // namespace nimbril

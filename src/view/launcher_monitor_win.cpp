@@ -1,0 +1,33 @@
+#include "view/launcher_monitor_win.h"
+
+#include <vector>
+
+#include "app/settings_values.h"
+#include "view/screen_geometry.h"
+
+namespace nimbril {
+namespace {
+
+BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* rects = reinterpret_cast<std::vector<RECT>*>(data);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  if (GetMonitorInfoW(monitor, &mi)) rects->push_back(mi.rcMonitor);
+  return TRUE;
+}
+
+}  // namespace
+
+RECT LauncherMonitorRect() {
+  std::vector<RECT> rects;
+  EnumDisplayMonitors(nullptr, nullptr, &CollectMonitorRect, reinterpret_cast<LPARAM>(&rects));
+  if (rects.empty()) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+  }
+  const int index = ClampMonitorIndex(CurrentSettings().InScreenIndex, static_cast<int>(rects.size()));
+  return rects[static_cast<std::size_t>(index)];
+}
+
+}  // namespace nimbril
