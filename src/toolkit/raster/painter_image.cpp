@@ -63,6 +63,56 @@ void TrimTransparent(const std::uint16_t* blended, int cols, const detail::XSamp
   while (to > from && empty(to - 1)) --to;
 }
 
+// An image scaled and moved but not turned: columns map the same way on every row,
+// so one table serves the whole image, and each row blends its two source rows once
+// per column it needs, then across. Samples half outside the picture blend with
+// transparent rows and columns around it, so the rim needs no separate path.
+void DrawAxisAligned(const BitmapView& target, const ConstBitmapView& src, const Affine& inverse,
+                     const IntRect& area, std::uint32_t alpha, const detail::Kernels& k) {
+  constexpr std::int64_t kOne = 1 << 16;
+  const RowMapping first = detail::MapRow(inverse, area.left, area.top);
+  // Pixels whose left sample column lies in [-1, w - 1] touch the picture.
+  int lo = 0, hi = area.Width();
+  detail::RestrictRange(first.u + kOne, first.du, (src.width + std::int64_t{1}) * kOne, lo, hi);
+  if (lo >= hi) return;
+  std::vector<detail::XSample> xs(hi - lo);
+  int col_first = src.width, col_last = -1;
+  for (int i = lo; i < hi; ++i) {
+    const std::int64_t u = first.u + i * first.du;
+    xs[i - lo] = {static_cast<std::int32_t>(u >> 16),
+                  static_cast<std::int32_t>((u >> (16 - detail::kWeightBits)) &
+                                            (detail::kWeightOne - 1))};
+    col_first = std::min(col_first, xs[i - lo].x);
+    col_last = std::max(col_last, xs[i - lo].x + 1);
+  }
+  for (detail::XSample& x : xs) x.x -= col_first;
+  // Columns col_first..col_last, of which -1 and w stay transparent.
+  const int cols = col_last - col_first + 1;
+  std::vector<std::uint16_t> blended(4 * static_cast<std::size_t>(cols));
+  const int real_first = std::max(col_first, 0), real_last = std::min(col_last, src.width - 1);
+  std::uint16_t* real = blended.data() + 4 * static_cast<std::size_t>(real_first - col_first);
+  std::vector<Pixel> transparent_row;
+  auto source_row = [&](int sy) -> const Pixel* {
+    if (sy >= 0 && sy < src.height) return src.Row(sy) + real_first;
+    if (transparent_row.empty()) transparent_row.assign(src.width, 0);
+    return transparent_row.data() + real_first;
+  };
+  for (int y = area.top; y < area.bottom; ++y) {
+    const RowMapping m = detail::MapRow(inverse, area.left, y);
+    if (m.v < -kOne || m.v >= src.height * kOne) continue;  // wholly above or below
+    const int sy = static_cast<int>(m.v >> 16);
+    const auto fy = static_cast<std::uint32_t>((m.v >> (16 - detail::kWeightBits)) &
+                                               (detail::kWeightOne - 1));
+    k.vertical_lerp(real, source_row(sy), source_row(sy + 1), real_last - real_first + 1, fy);
+    int from = lo, to = hi;
+    TrimTransparent(blended.data(), cols, xs.data(), lo, from, to);
+    if (from < to) {
+      k.horizontal_blend_span(target.Row(y) + area.left + from, to - from, blended.data(),
+                              xs.data() + (from - lo), alpha);
+    }
+  }
+}
+
 }  // namespace
 
 void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, float opacity) {
@@ -91,42 +141,7 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
                     src.height < detail::kMaxFastSourceSide && src.width > 1 && src.height > 1;
 
   if (to_target.IsAxisAligned() && fast) {
-    // Columns map the same way on every row: one table for the whole image.
-    const RowMapping first = detail::MapRow(*inverse, area.left, area.top);
-    int lo = 0, hi = n;
-    detail::RestrictRange(first.u, first.du, static_cast<std::int64_t>(src.width - 1) << 16, lo, hi);
-    std::vector<detail::XSample> xs(std::max(hi - lo, 0));
-    int col_first = src.width, col_last = 0;
-    for (int i = lo; i < hi; ++i) {
-      const std::int64_t u = first.u + i * first.du;
-      xs[i - lo] = {static_cast<std::int32_t>(u >> 16),
-                    static_cast<std::int32_t>((u >> (16 - detail::kWeightBits)) &
-                                              (detail::kWeightOne - 1))};
-      col_first = std::min(col_first, xs[i - lo].x);
-      col_last = std::max(col_last, xs[i - lo].x + 1);
-    }
-    // Each row blends the source rows once per column it needs, then across.
-    for (detail::XSample& x : xs) x.x -= col_first;
-    const int cols = std::max(col_last - col_first + 1, 0);
-    std::vector<std::uint16_t> blended(4 * static_cast<std::size_t>(cols));
-    for (int y = area.top; y < area.bottom; ++y) {
-      const RowMapping m = detail::MapRow(*inverse, area.left, y);
-      Pixel* row = target_.Row(y) + area.left;
-      if (m.v < 0 || m.v >= (static_cast<std::int64_t>(src.height - 1) << 16) || lo >= hi) {
-        BlendEdgePixels(row, src, m, 0, n, alpha);
-        continue;
-      }
-      const int sy = static_cast<int>(m.v >> 16);
-      const auto fy = static_cast<std::uint32_t>((m.v >> (16 - detail::kWeightBits)) &
-                                                 (detail::kWeightOne - 1));
-      BlendEdgePixels(row, src, m, 0, lo, alpha);
-      k.vertical_lerp(blended.data(), src.Row(sy) + col_first, src.Row(sy + 1) + col_first, cols, fy);
-      int from = lo, to = hi;
-      TrimTransparent(blended.data(), cols, xs.data(), lo, from, to);
-      if (from < to)
-        k.horizontal_blend_span(row + from, to - from, blended.data(), xs.data() + (from - lo), alpha);
-      BlendEdgePixels(row, src, m, hi, n, alpha);
-    }
+    DrawAxisAligned(target_, src, *inverse, area, alpha, k);
     return;
   }
 
