@@ -1,9 +1,12 @@
 #include "view/launcher_icons_win.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "base/file_io.h"
+#include "items/icon_compose.h"
 #include "items/icon_extract_win.h"
 #include "items/item_data.h"
 #include "toolkit/image_codec_win.h"
@@ -54,8 +57,27 @@ bool LauncherIcons::Create() {
 
 void LauncherIcons::BeginLoading(int current_page, int page_count) {
   requested_.clear();
+  loaded_size_ = IconDisplaySize();
   if (Closing()) return;
   loader_.Begin(current_page, page_count);
+}
+
+void LauncherIcons::AfterRelayout(int current_page, int page_count) {
+  if (IconDisplaySize() != loaded_size_) {
+    BeginLoading(current_page, page_count);
+  } else {
+    LoadUnreachedPages(page_count);
+  }
+}
+
+int LauncherIcons::IconDisplaySize() const {
+  for (const ItemList::Entry& entry : items_) {
+    const ItemScene* objects = entry.item ? SceneOf(*entry.item) : nullptr;
+    if (objects && objects->IconImage) {
+      return static_cast<int>(std::lround(std::max(objects->IconImage->Width(), objects->IconImage->Height())));
+    }
+  }
+  return 0;
 }
 
 void LauncherIcons::LoadUnreachedPages(int page_count) {
@@ -150,6 +172,11 @@ void LauncherIcons::ShowFile(const TscItemData& item, const std::wstring& file) 
   if (!objects || !objects->IconImage) return;
   std::optional<raster::Bitmap> picture = DecodeImageFile(file);
   if (!picture) picture = DecodeImageFile(FallbackIconPath(folders_.folders));
+  // Drawn 1:1 like the pictures the worker prepares.
+  const int size = IconDisplaySize();
+  if (picture && size > 0 && (picture->Width() > size || picture->Height() > size)) {
+    picture = Resample(picture->View(), size, size);
+  }
   UpdateBlock block(scene_);
   if (picture) objects->IconImage->SetBitmap(raster::SharedBitmap::Publish(std::move(*picture)));
   ShowShadow(*objects);

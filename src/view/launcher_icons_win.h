@@ -43,6 +43,10 @@ class LauncherIcons final : public IconTaskHost {
   // After a relayout moved items: loads the pages of items no page load has reached
   // and the schedule will not reach either.
   void LoadUnreachedPages(int page_count);
+  // After any relayout: a new icon size loads every page again (pictures are made
+  // for the size they are drawn at; the old ones stay until replaced), otherwise as
+  // LoadUnreachedPages.
+  void AfterRelayout(int current_page, int page_count);
 
   // ClosingFlag: the icon loops stop before their next item; nothing waits for them.
   void SetClosing() noexcept;
@@ -67,6 +71,7 @@ class LauncherIcons final : public IconTaskHost {
   const ItemList& Items() const override { return items_; }
   bool HasIconImage(const TscItemData& item) const override;
   raster::SharedBitmap FolderBackground() const override { return pictures_.folder; }
+  int IconDisplaySize() const override;
   void ItemPictureReady(std::uint64_t item_id, const raster::SharedBitmap& picture) override;
   void PageIconsLoaded(int page) override;
   void ItemIconConverted(std::uint64_t item_id) override;
@@ -87,6 +92,8 @@ class LauncherIcons final : public IconTaskHost {
   StaggeredIconLoader loader_;
   // Items some page load has been started for (ids of top-level items and children).
   std::set<std::uint64_t> requested_;
+  // The icon size the loaded pictures were made for.
+  int loaded_size_ = 0;
 };
 
 }  // namespace nimbril

@@ -6,6 +6,7 @@
 #include "base/file_io.h"
 #include "items/folder_icon_win.h"
 #include "items/icon_cache_win.h"
+#include "items/icon_compose.h"
 #include "items/icon_extract_win.h"
 #include "items/item_data.h"
 #include "toolkit/image_codec_win.h"
@@ -14,9 +15,18 @@
 namespace nimbril {
 namespace {
 
+// A picture larger than the icon images is averaged down to their size here, off
+// the main thread: the scene's bilinear sampling would alias a 256 px icon drawn at
+// 60 px, and every frame would pay for the larger picture.
+void FitToDisplay(ItemPicture& picture, int size) {
+  if (size <= 0 || (picture.picture.Width() <= size && picture.picture.Height() <= size)) return;
+  picture.picture = raster::SharedBitmap::Publish(Resample(picture.picture.View(), size, size));
+}
+
 // Hands one picture to the main thread, with the `icon` field change it brings.
-PictureSink MainThreadSink(TaskContext& context, IconTaskHost& host) {
-  return [&context, &host](ItemPicture picture) {
+PictureSink MainThreadSink(TaskContext& context, IconTaskHost& host, int display_size) {
+  return [&context, &host, display_size](ItemPicture picture) {
+    FitToDisplay(picture, display_size);
     context.PostToMainThread([&host, picture = std::move(picture)] {
       if (picture.icon_field) {
         if (TscItemData* item = FindItemById(host.Items(), picture.item_id)) {
@@ -31,14 +41,14 @@ PictureSink MainThreadSink(TaskContext& context, IconTaskHost& host) {
 class LoadPageIconsWork final : public TaskWork {
  public:
   LoadPageIconsWork(IconTaskHost& host, const IconTaskFolders& folders, int page)
-      : host_(host), page_(page) {
+      : host_(host), page_(page), display_size_(host.IconDisplaySize()) {
     entries_ = SnapshotPage(host.Items(), page,
                             [&host](const TscItemData& item) { return host.HasIconImage(item); });
     sources_ = {folders.folders, folders.folder_icons_folder, host.FolderBackground()};
   }
 
   void Execute(TaskContext& context) override {
-    LoadPageIcons(entries_, sources_, MainThreadSink(context, host_),
+    LoadPageIcons(entries_, sources_, MainThreadSink(context, host_, display_size_),
                   [&context] { return context.Closing(); });
   }
 
@@ -50,6 +60,7 @@ class LoadPageIconsWork final : public TaskWork {
  private:
   IconTaskHost& host_;
   int page_;
+  int display_size_;
   std::vector<PageEntryFacts> entries_;
   FolderIconSources sources_;
 };
@@ -58,7 +69,8 @@ class ConvertIconWork final : public TaskWork {
  public:
   ConvertIconWork(IconTaskHost& host, const IconTaskFolders& folders, const TaskArgs& args)
       : host_(host), folders_(folders), target_(args.Arg1),
-        item_id_(ParseTaskNumber(args.Arg2, -1)), source_(args.Arg3) {}
+        item_id_(ParseTaskNumber(args.Arg2, -1)), source_(args.Arg3),
+        display_size_(host.IconDisplaySize()) {}
 
   void Execute(TaskContext& context) override {
     if (item_id_ < 0) return;
@@ -75,7 +87,7 @@ class ConvertIconWork final : public TaskWork {
     ItemPicture picture;
     picture.item_id = static_cast<std::uint64_t>(item_id_);
     picture.picture = raster::SharedBitmap::Publish(LoadPicture(target_));
-    MainThreadSink(context, host_)(std::move(picture));
+    MainThreadSink(context, host_, display_size_)(std::move(picture));
     CopyIconToBackup(target_, folders_.backup_icons_folder);
   }
 
@@ -89,6 +101,7 @@ class ConvertIconWork final : public TaskWork {
   std::wstring target_;
   std::int64_t item_id_;
   std::wstring source_;
+  int display_size_;
 };
 
 class RefreshFolderWork final : public TaskWork {
@@ -96,10 +109,11 @@ class RefreshFolderWork final : public TaskWork {
   RefreshFolderWork(IconTaskHost& host, const IconTaskFolders& folders, const TscItemData& folder)
       : host_(host),
         facts_(FolderFacts(folder)),
-        sources_{folders.folders, folders.folder_icons_folder, host.FolderBackground()} {}
+        sources_{folders.folders, folders.folder_icons_folder, host.FolderBackground()},
+        display_size_(host.IconDisplaySize()) {}
 
   void Execute(TaskContext& context) override {
-    ComposeFolderIcon(facts_, sources_, MainThreadSink(context, host_), {});
+    ComposeFolderIcon(facts_, sources_, MainThreadSink(context, host_, display_size_), {});
   }
 
   void Done() override { host_.FolderIconRefreshed(facts_.id); }
@@ -108,6 +122,7 @@ class RefreshFolderWork final : public TaskWork {
   IconTaskHost& host_;
   FolderIconFacts facts_;
   FolderIconSources sources_;
+  int display_size_;
 };
 
 }  // namespace

@@ -24,6 +24,9 @@ class IconTaskHost {
   virtual bool HasIconImage(const TscItemData& item) const = 0;
   // The shared "folder.png", background of composed folder pictures.
   virtual raster::SharedBitmap FolderBackground() const = 0;
+  // The size in pixels icon images are drawn at: larger pictures are scaled down to
+  // it on the worker (area average), so the scene draws them 1:1. 0 keeps them whole.
+  virtual int IconDisplaySize() const { return 0; }
   // A picture is ready for the item with this id (still to be found: it may have
   // been deleted meanwhile). The view puts it into the item's icon image and the
   // shared shadow into its shadow image.

@@ -76,23 +76,67 @@ std::uint32_t OverFill(raster::Pixel p) {
   return out;
 }
 
-// Mean per-channel difference between the screen at the slot and the picture, over
-// the picture's opaque pixels (where neither the fill nor the shadow shows through).
-double MeanDifference(const std::vector<std::uint32_t>& screen, int screen_width, int slot,
+// Saves the capture as a 32-bit top-down BMP for a person to look at.
+void SaveScreen(const std::vector<std::uint32_t>& pixels, int width, int height, const std::wstring& path) {
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER head{};
+  head.biSize = sizeof(head);
+  head.biWidth = width;
+  head.biHeight = -height;
+  head.biPlanes = 1;
+  head.biBitCount = 32;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(head);
+  file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size() * 4);
+  std::string out(reinterpret_cast<const char*>(&file), sizeof(file));
+  out.append(reinterpret_cast<const char*>(&head), sizeof(head));
+  out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
+  WriteBytes(path, out);
+}
+
+// Where the icon of a slot is drawn: the grid's top-left corner of the slot, give or
+// take the caption's share of the cell height.
+struct Placement {
+  int left = 0;
+  int top = 0;
+};
+
+// Mean per-channel difference between the screen at the placement and the picture,
+// over the mask's opaque pixels (where neither the background nor the shadow shows
+// through).
+double MeanDifference(const std::vector<std::uint32_t>& screen, int screen_width, Placement at,
                       const raster::Bitmap& expected, const raster::Bitmap& mask) {
-  const int left = kFirstIconLeft + slot * kColumnStep;
   double sum = 0;
   int count = 0;
   for (int y = 2; y < kIconSize - 2; ++y) {
     for (int x = 2; x < kIconSize - 2; ++x) {
       if (raster::AlphaOf(mask.At(x, y)) != 255) continue;
-      const std::uint32_t shown = screen[static_cast<std::size_t>(kIconTop + y) * screen_width + left + x];
+      const std::uint32_t shown = screen[static_cast<std::size_t>(at.top + y) * screen_width + at.left + x];
       const std::uint32_t want = OverFill(expected.At(x, y));
       for (int shift : {16, 8, 0}) sum += std::abs(Channel(shown, shift) - Channel(want, shift));
       count += 3;
     }
   }
   return count ? sum / count : 1e9;
+}
+
+// The placement near the slot's nominal corner where the picture matches best.
+Placement BestPlacement(const std::vector<std::uint32_t>& screen, int screen_width, int slot,
+                        const raster::Bitmap& picture) {
+  const int nominal_left = kFirstIconLeft + slot * kColumnStep;
+  Placement best{nominal_left, kIconTop};
+  double best_difference = 1e9;
+  for (int dy = -10; dy <= 10; ++dy) {
+    for (int dx = -4; dx <= 4; ++dx) {
+      const Placement at{nominal_left + dx, kIconTop + dy};
+      const double d = MeanDifference(screen, screen_width, at, picture, picture);
+      if (d < best_difference) {
+        best_difference = d;
+        best = at;
+      }
+    }
+  }
+  return best;
 }
 
 std::string ItemXml(const std::string& text, const std::string& path, int index) {
@@ -155,29 +199,32 @@ TEST_F(IconsEndToEnd, CachedIconsAndTheFolderCompositeAreOnScreen) {
   int height = 0;
   const std::vector<std::uint32_t> screen = CaptureScreen(width, height);
   ASSERT_EQ(width, 1920);
+  SaveScreen(screen, width, height, ThisProgramFolder() + L"icons_e2e_launcher.bmp");
 
   const raster::Bitmap loading = IconAsDrawn(install_.folder() + L"Res\\Images\\Loading.png");
   ASSERT_FALSE(loading.Empty());
+  std::vector<Placement> placements;
   for (const Slot& slot : slots) {
     const raster::Bitmap expected = IconAsDrawn(slot.cached);
     ASSERT_FALSE(expected.Empty()) << slot.index;
-    const double to_icon = MeanDifference(screen, width, slot.index, expected, expected);
-    const double to_loading = MeanDifference(screen, width, slot.index, loading, expected);
+    const Placement at = BestPlacement(screen, width, slot.index, expected);
+    placements.push_back(at);
+    const double to_icon = MeanDifference(screen, width, at, expected, expected);
+    const double to_loading = MeanDifference(screen, width, at, loading, expected);
     EXPECT_LT(to_icon, 12.0) << "slot " << slot.index << " does not show its cached icon";
     EXPECT_GT(to_loading, to_icon + 20.0) << "slot " << slot.index << " still looks like the loading picture";
   }
 
   // The picture document is a centred thumbnail: orange across the middle of its slot.
-  const std::uint32_t middle = screen[static_cast<std::size_t>(kIconTop + kIconSize / 2) * width + kFirstIconLeft +
-                                      kIconSize / 2];
+  const auto pixel = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * width + x]; };
+  const std::uint32_t middle = pixel(placements[0].left + kIconSize / 2, placements[0].top + kIconSize / 2);
   EXPECT_NEAR(Channel(middle, 16), 0xFF, 8);
   EXPECT_NEAR(Channel(middle, 8), 0x80, 8);
   EXPECT_NEAR(Channel(middle, 0), 0x00, 8);
   // The folder's first cell holds the same picture's thumbnail.
   const raster::IntRect cell = FolderCellRect(0);
-  const int cell_x = kFirstIconLeft + 4 * kColumnStep + (cell.left + cell.right) / 2 * kIconSize / 128;
-  const int cell_y = kIconTop + (cell.top + cell.bottom) / 2 * kIconSize / 128;
-  const std::uint32_t in_cell = screen[static_cast<std::size_t>(cell_y) * width + cell_x];
+  const std::uint32_t in_cell = pixel(placements[4].left + (cell.left + cell.right) / 2 * kIconSize / 128,
+                                      placements[4].top + (cell.top + cell.bottom) / 2 * kIconSize / 128);
   EXPECT_NEAR(Channel(in_cell, 16), 0xFF, 24);
   EXPECT_NEAR(Channel(in_cell, 8), 0x80, 24);
 }

@@ -191,16 +191,60 @@ TEST_F(LauncherIconsTest, FolderShowsItsCompositeAndItsChildrenTheirIcons) {
   const raster::SharedBitmap composite = Objects(folder).IconImage->Bitmap();
   ASSERT_TRUE(composite);
   EXPECT_NE(composite, pictures_.folder);
+  ASSERT_EQ(composite.Width(), 60) << "the 128 px composite fitted to the icon";
+  const auto cached = DecodeImageFile(dir_ / L"Folders\\{11111111-2222-3333-4444-555555555555}.png");
+  ASSERT_TRUE(cached.has_value());
   for (int i = 0; i < 3; ++i) {
     const raster::IntRect cell = FolderCellRect(i);
-    EXPECT_EQ(composite->At(cell.left + 13, cell.top + 13), colors[i]) << i;
+    EXPECT_EQ(cached->At(cell.left + 13, cell.top + 13), colors[i]) << i;
+    EXPECT_EQ(composite->At((cell.left + 13) * 60 / 128, (cell.top + 13) * 60 / 128), colors[i]) << i;
     EXPECT_TRUE(ShowsIcon(children[static_cast<std::size_t>(i)], colors[i])) << i;
   }
   EXPECT_TRUE(Objects(folder).ShadowImage->Visible());
-  EXPECT_TRUE(FileExists(dir_ / L"Folders\\{11111111-2222-3333-4444-555555555555}.png"));
   // An empty folder keeps "folder.png" and still gets its shadow.
   EXPECT_EQ(Objects(empty_folder).IconImage->Bitmap(), pictures_.folder);
   EXPECT_TRUE(Objects(empty_folder).ShadowImage->Visible());
+}
+
+TEST_F(LauncherIconsTest, LargePicturesArriveAtTheIconSizeAndFollowItsChanges) {
+  // 256 px of alternating black and white columns: point sampling would show
+  // stripes or a flat colour, an average shows grey.
+  raster::Bitmap stripes(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) stripes.At(x, y) = (x % 2) ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  ASSERT_TRUE(SavePng(stripes.View(), dir_ / L"stripes.png"));
+  auto item = Add(0, 0, dir_ / L"stripes.png");
+  auto small = Add(0, 1, Picture(L"small.png", kRed, 32));
+  const auto is_grey = [](raster::Pixel p) {
+    for (int shift : {16, 8, 0}) {
+      const int c = static_cast<int>((p >> shift) & 0xFF);
+      if (c < 90 || c > 165) return false;
+    }
+    return true;
+  };
+
+  icons_->BeginLoading(0, 1);
+  ASSERT_TRUE(WaitForTasks());
+  raster::SharedBitmap shown = Objects(item).IconImage->Bitmap();
+  ASSERT_EQ(shown.Width(), 60);
+  ASSERT_EQ(shown.Height(), 60);
+  for (int x = 0; x < 60; x += 7) EXPECT_TRUE(is_grey(shown->At(x, 30))) << x << ": " << std::hex << shown->At(x, 30);
+  EXPECT_EQ(Objects(small).IconImage->Bitmap().Width(), 32) << "smaller pictures are not enlarged";
+
+  // A relayout at the same size loads nothing again; a new icon size does.
+  icons_->AfterRelayout(0, 1);
+  EXPECT_EQ(icons_->Worker().PendingTasks(), 0);
+  metrics_.icon_size = 100;
+  metrics_.item_layer_height = 200;
+  SizeItemScene(*SceneOf(*item), metrics_);
+  SizeItemScene(*SceneOf(*small), metrics_);
+  icons_->AfterRelayout(0, 1);
+  EXPECT_EQ(Objects(item).IconImage->Bitmap(), shown) << "the old picture stays until the new one is there";
+  ASSERT_TRUE(WaitForTasks());
+  shown = Objects(item).IconImage->Bitmap();
+  EXPECT_EQ(shown.Width(), 100);
+  EXPECT_TRUE(is_grey(shown->At(50, 50)));
 }
 
 TEST_F(LauncherIconsTest, ClosingStartsNoLoadingAndStopsTheSchedule) {
@@ -253,7 +297,7 @@ TEST_F(LauncherIconsTest, NewItemGetsItsConvertedIconIfItIsStillThere) {
   EXPECT_TRUE(ShowsLoading(added)) << "the loading picture stays until the task is done";
   ASSERT_TRUE(WaitForTasks());
   EXPECT_TRUE(ShowsIcon(added, kBlue));
-  EXPECT_EQ(Objects(added).IconImage->Bitmap().Width(), 128);
+  EXPECT_EQ(Objects(added).IconImage->Bitmap().Width(), 60) << "the 128 px thumbnail fitted to the icon";
 
   // Deleted before the task ends: nothing lands anywhere.
   auto gone = Add(0, 1, L"");
