@@ -5,6 +5,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolkit/raster/pixel_math.h"
@@ -68,6 +69,19 @@ NIMBRIL_AVX2 inline __m256i Sample2(const Pixel* tl, const Pixel* bl, const Pixe
                            2 * kWeightBits);
 }
 
+// The first n (1..7) of eight lanes, for the short end of a row.
+NIMBRIL_AVX2 inline __m256i FirstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Finish8 for the first `mask` pixels only: nothing past them is read or written.
+NIMBRIL_AVX2 inline void FinishPartial(Pixel* dst, __m256i s, __m256i mask, std::uint32_t alpha,
+                                       __m256i a16) {
+  if (alpha < 256) s = Scale8(s, a16);
+  int* d = reinterpret_cast<int*>(dst);
+  _mm256_maskstore_epi32(d, mask, Over8(s, _mm256_maskload_epi32(d, mask)));
+}
+
 // Packs samples of pixels (0,4), (1,5), (2,6), (3,7) into eight pixels in order.
 NIMBRIL_AVX2 inline __m256i Pack8(const __m256i q[4]) {
   return _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
@@ -78,7 +92,11 @@ NIMBRIL_AVX2 void BlendSpan(Pixel* dst, const Pixel* src, int n, std::uint32_t a
   int i = 0;
   for (; i + 8 <= n; i += 8)
     Finish8(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), alpha, a16);
-  ScalarKernels().blend_span(dst + i, src + i, n - i, alpha);
+  if (i < n) {
+    const __m256i mask = FirstLanes(n - i);
+    FinishPartial(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask), mask,
+                  alpha, a16);
+  }
 }
 
 NIMBRIL_AVX2 void BlendMaskSpan(Pixel* dst, const std::uint8_t* coverage, int n, Pixel color,
@@ -195,7 +213,15 @@ NIMBRIL_AVX2 void HorizontalBlendSpan(Pixel* dst, int n, const std::uint16_t* co
     }
     Finish8(dst + i, Pack8(q), alpha, a16);
   }
-  ScalarKernels().horizontal_blend_span(dst + i, n - i, cols, xs + i, alpha);
+  if (i < n) {
+    // The last few pixels as a full step, the missing samples repeating the last.
+    XSample tail[8];
+    for (int k = 0; k < 8; ++k) tail[k] = xs[std::min(i + k, n - 1)];
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k)
+      q[k] = Horizontal2(cols + 4 * tail[k].x, cols + 4 * tail[k + 4].x, tail[k].fx, tail[k + 4].fx);
+    FinishPartial(dst + i, Pack8(q), FirstLanes(n - i), alpha, a16);
+  }
 }
 
 // Four pixels of the vertical half as 16-bit channels: channel pairs (h0, h1)
