@@ -92,6 +92,10 @@ void DrawAxisAligned(const BitmapView& target, const ConstBitmapView& src, const
   const int real_first = std::max(col_first, 0), real_last = std::min(col_last, src.width - 1);
   std::uint16_t* real = blended.data() + 4 * static_cast<std::size_t>(real_first - col_first);
   std::vector<Pixel> transparent_row;
+  // Unscaled at a fractional offset (a caption mid-slide): every pixel takes the
+  // next column along with the same weight.
+  const bool unit_scale = first.du == kOne;
+  std::vector<Pixel> samples(unit_scale ? xs.size() : 0);
   auto source_row = [&](int sy) -> const Pixel* {
     if (sy >= 0 && sy < src.height) return src.Row(sy) + real_first;
     if (transparent_row.empty()) transparent_row.assign(src.width, 0);
@@ -106,9 +110,17 @@ void DrawAxisAligned(const BitmapView& target, const ConstBitmapView& src, const
     k.vertical_lerp(real, source_row(sy), source_row(sy + 1), real_last - real_first + 1, fy);
     int from = lo, to = hi;
     TrimTransparent(blended.data(), cols, xs.data(), lo, from, to);
-    if (from < to) {
-      k.horizontal_blend_span(target.Row(y) + area.left + from, to - from, blended.data(),
-                              xs.data() + (from - lo), alpha);
+    if (from >= to) continue;
+    Pixel* out = target.Row(y) + area.left + from;
+    const detail::XSample& x0 = xs[from - lo];
+    if (unit_scale) {
+      // Neighbouring columns with one weight: the vertical kernel does the sum,
+      // then a straight blend.
+      const std::uint16_t* c = blended.data() + 4 * static_cast<std::size_t>(x0.x);
+      k.vertical_resolve(samples.data(), c, c + 4, to - from, static_cast<std::uint32_t>(x0.fx));
+      k.blend_span(out, samples.data(), to - from, alpha);
+    } else {
+      k.horizontal_blend_span(out, to - from, blended.data(), &x0, alpha);
     }
   }
 }
