@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(NIMBRIL_XML_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace nimbril {
 
 void* XmlArena::AllocateInNewBlock(std::size_t bytes) {
@@ -28,16 +32,39 @@ std::string_view XmlArena::CopyString(std::string_view s) {
 }
 
 char* XmlArena::CopyBytes(std::string_view bytes) {
-  // new char[0] is still a distinct pointer, so an empty copy needs no special case.
-  auto block = std::make_unique_for_overwrite<std::byte[]>(bytes.size());
-  if (!bytes.empty()) std::memcpy(block.get(), bytes.data(), bytes.size());
-  blocks_.push_back(std::move(block));
-  return reinterpret_cast<char*>(blocks_.back().get());
+  char* out = static_cast<char*>(Allocate(bytes.size(), 1));
+  if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+  return out;
 }
 
-void XmlArena::ExpectBytes(std::size_t bytes) {
-  block_size_ = std::clamp(bytes, kFirstBlock, kLargestBlock);
+void XmlArena::ExpectBytes(std::size_t bytes) { block_size_ = std::max(bytes, kFirstBlock); }
+
+#if defined(NIMBRIL_XML_ARENA_ASAN)
+// Pieces start on the sanitizer's 8-byte granules with a poisoned gap behind each;
+// a block is poisoned whole when it is made and opened piece by piece.
+void* XmlArena::AllocateChecked(std::size_t bytes, std::size_t align) {
+  constexpr std::size_t kGranule = 8;
+  constexpr std::size_t kGap = 16;
+  const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (std::max(align, kGranule) - 1);
+  const std::size_t need = bytes + kGap;
+  if (need < bytes || pad + need > left_) {
+    const std::size_t size = std::max(need, block_size_);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    next_ = blocks_.back().get();
+    left_ = size;
+    ASAN_POISON_MEMORY_REGION(next_, left_);
+    block_size_ = std::min(block_size_ * 2, kLargestBlock);
+  } else {
+    next_ += pad;
+    left_ -= pad;
+  }
+  void* out = next_;
+  ASAN_UNPOISON_MEMORY_REGION(out, bytes);
+  next_ += need;
+  left_ -= need;
+  return out;
 }
+#endif
 
 void XmlArena::ThrowTooLarge() { throw std::bad_alloc(); }
 

@@ -9,6 +9,16 @@
 #include <string_view>
 #include <vector>
 
+// Under AddressSanitizer every piece gets a poisoned gap after it, so that a read
+// past a node or a string is still caught inside a block.
+#if defined(__SANITIZE_ADDRESS__)
+#define NIMBRIL_XML_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NIMBRIL_XML_ARENA_ASAN 1
+#endif
+#endif
+
 namespace nimbril {
 
 class XmlArena {
@@ -20,6 +30,9 @@ class XmlArena {
   // Uninitialised room of the given size; align is a power of two no larger than
   // the alignment of a fresh block. Throws std::bad_alloc.
   void* Allocate(std::size_t bytes, std::size_t align) {
+#if defined(NIMBRIL_XML_ARENA_ASAN)
+    return AllocateChecked(bytes, align);
+#else
     const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (align - 1);
     if (bytes + pad <= left_ && bytes <= left_) {
       void* out = next_ + pad;
@@ -28,6 +41,7 @@ class XmlArena {
       return out;
     }
     return AllocateInNewBlock(bytes);
+#endif
   }
 
   template <typename T>
@@ -38,10 +52,11 @@ class XmlArena {
   }
 
   std::string_view CopyString(std::string_view s);
-  // A writable copy in a block of exactly its size, so that the sanitizers see any
-  // read past its end.
+  // A writable copy.
   char* CopyBytes(std::string_view bytes);
-  // The size of the next block: a reader sets it from the size of its input.
+  // The size of the next block, set by a reader from the size of its input. One
+  // block that holds the whole tree is also what malloc keeps ready for the next
+  // tree of that size, where several large ones are handed back to the system.
   void ExpectBytes(std::size_t bytes);
 
  private:
@@ -49,6 +64,9 @@ class XmlArena {
   static constexpr std::size_t kLargestBlock = std::size_t{8} << 20;
 
   void* AllocateInNewBlock(std::size_t bytes);
+#if defined(NIMBRIL_XML_ARENA_ASAN)
+  void* AllocateChecked(std::size_t bytes, std::size_t align);
+#endif
   [[noreturn]] static void ThrowTooLarge();
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;

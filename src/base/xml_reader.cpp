@@ -424,8 +424,9 @@ std::unique_ptr<XmlElement> ParseXml(std::string_view bytes) {
   }
   if (!IsValidXmlUtf8(utf8)) return nullptr;
   auto arena = std::make_unique<XmlArena>();
-  // The tree's nodes take about as much room as the text they come from.
-  arena->ExpectBytes(utf8.size());
+  // Room for the copy and for the nodes, which take up to about twice the room of
+  // the text they come from.
+  arena->ExpectBytes(3 * utf8.size());
   char* text = arena->CopyBytes(utf8);
   return XmlReader(text, utf8.size()).Document(std::move(arena));
 }
