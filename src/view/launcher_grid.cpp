@@ -17,6 +17,7 @@
 #include "view/caption_style.h"
 #include "view/grid_rounding.h"
 #include "view/item_scene.h"
+#include "view/folder_children.h"
 #include "view/page_navigation.h"
 
 namespace nimbril {
@@ -37,6 +38,7 @@ class UpdateScope {
 
 constexpr double kSlideSeconds = 0.6;
 constexpr double kPageZSeconds = 0.2;
+constexpr std::uint32_t kDeletePageDelayMs = 100;
 
 }  // namespace
 
@@ -54,8 +56,9 @@ scene::FontSpec CaptionFont(const LauncherSettings& s) {
   return font;
 }
 
-LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings)
-    : scene_(scene), settings_(settings) {
+LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings,
+                           TimerHost* timers)
+    : scene_(scene), settings_(settings), guard_(timers), tm_del_page_(timers) {
   scene::Node& root = scene_.Root();
   bg_img_ = &root.Add<scene::ImageNode>(scene::PositionMode::Centre);
   bg_img_->SetName(L"bgImg");
@@ -70,10 +73,10 @@ LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings
   slide_->duration = kSlideSeconds;
   slide_->type = scene::AnimationType::Out;
   slide_->interpolation = scene::Interpolation::Quintic;
-  slide_->on_finish = [this](scene::Animation&) {
-    if (animation_guard) animation_guard(false);
-    if (place_search_box) place_search_box(true);
-  };
+  slide_->on_finish = [this](scene::Animation&) { OnSlideFinished(); };
+
+  search_box_ = std::make_unique<SearchBox>(root);
+  search_box_->SetFontFamily(settings_.ShortcutCaptionFontName);
 
   lpi_ = &root.Add<scene::Node>(scene::PositionMode::Centre);
   lpi_->SetName(L"lpi");
@@ -94,7 +97,19 @@ LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings
   txt_fps_->SetHitTest(false);
 
   current_page_ = std::max(0, settings_.DefPageIndex);
+
+  tm_del_page_.Name = L"tmDelPage";
+  tm_del_page_.SetEnabled(false);
+  tm_del_page_.SetInterval(kDeletePageDelayMs);
+  tm_del_page_.SetOnTimer([this](TXTimer& timer) {
+    RemoveEmptyLastPages();
+    // Stopped after the removals: leaving a removed current page goes back a
+    // page, which would arm the timer again for nothing.
+    timer.SetEnabled(false);
+  });
 }
+
+LauncherGrid::~LauncherGrid() = default;
 
 scene::Node& LauncherGrid::RootMain() { return scene_.Root(); }
 
@@ -106,6 +121,7 @@ void LauncherGrid::SetClientSize(int width, int height) {
   scene_.SetSize(width, height);
   page_width_ = width;
   page_height_ = std::max(0, height - static_cast<int>(std::lround(lpi_->Height())));
+  pnlSearch().SetBounds(0, 0, static_cast<float>(page_width_), static_cast<float>(page_height_));
   lpi_->SetBounds(0, static_cast<float>(page_height_), static_cast<float>(page_width_),
                   lpi_->Height());
   // The dots' row spans the strip so that centring puts them mid-screen.
@@ -147,6 +163,8 @@ scene::FloatAnimation* LauncherGrid::PageZAnimation(int page) const {
 }
 
 void LauncherGrid::DestroyPageLayers() {
+  // The search box must not go down with the page that carries it.
+  PlaceSearchBox(false);
   for (scene::Node*& layer : page_layers_) {
     if (layer) pages_container_->RemoveChild(*layer);
     layer = nullptr;
@@ -166,6 +184,9 @@ void LauncherGrid::LayoutPagesContainer() {
     if (i < page_count_) page->SetBounds(i * w, 0, w, h);
     else page->SetVisible(false);
   }
+  // A page's new size moves the centre the box is placed from.
+  scene::Node* box_parent = pnlSbox().Parent();
+  if (box_parent && box_parent->Parent() == pages_container_) PlaceSearchBox(true);
 }
 
 void LauncherGrid::MeasureCaption() {
@@ -225,10 +246,8 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
       objects->ItemLayer->SetLeftTop(pos.left, pos.top);
       item->SlotX = pos.left;
       item->SlotY = pos.top;
-      for (const auto& child : item->Children) {
-        if (ItemScene* child_objects = child.item ? SceneOf(*child.item) : nullptr) {
-          SizeItemScene(*child_objects, metrics_);
-        }
+      if (item->isFolder && !item->Children.empty()) {
+        changed = LayoutFolderChildren(*item, document) || changed;
       }
     } catch (const std::exception&) {
       // One bad item never stops the pass.
@@ -239,6 +258,16 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
   items.SortByKey();
   UpdatePageIndicator();
   return changed;
+}
+
+bool LauncherGrid::LayoutFolderChildren(TscItemData& folder, ItemsDocument& document) {
+  const bool renumbered = RenumberFolderChildren(folder, document);
+  for (const auto& child : folder.Children) {
+    if (ItemScene* child_objects = child.item ? SceneOf(*child.item) : nullptr) {
+      SizeItemScene(*child_objects, metrics_);
+    }
+  }
+  return renumbered;
 }
 
 void LauncherGrid::BuildItemScene(TscItemData& item) {
@@ -274,15 +303,16 @@ void LauncherGrid::UpdatePageIndicator() {
 
 void LauncherGrid::GoToPage(int page, bool animated) {
   if (navigation_blocked && navigation_blocked()) return;
-  if (place_search_box) place_search_box(false);
+  PlaceSearchBox(false);
   slide_->Stop();
   const int target = ClampPage(page, page_count_);
   const float left = PagesContainerLeft(target, page_width_);
   if (pages_container_->Left() == left) {
-    if (place_search_box) place_search_box(true);
+    // Already there: no slide, so no guard that only a slide's end would release.
+    PlaceSearchBox(true);
     return;
   }
-  if (animation_guard) animation_guard(true);
+  guard_.SetGuard();
   const int previous = current_page_;
   if (animated) {
     // Position.X is the centre; slide it by the same distance as the left edge.
@@ -292,12 +322,22 @@ void LauncherGrid::GoToPage(int page, bool animated) {
     slide_->Start();
   } else {
     pages_container_->SetLeftTop(left, pages_container_->Top());
-    if (animation_guard) animation_guard(false);
-    if (place_search_box) place_search_box(true);
   }
   current_page_ = target;
   UpdatePageIndicator();
-  if (page < previous && page_count_ > 1 && went_back_a_page) went_back_a_page();
+  if (!animated) OnSlideFinished();
+  const bool dragging = drag_icon_visible && drag_icon_visible();
+  if (page < previous && page_count_ > 1 && !dragging) StartDeletePageTimer();
+}
+
+void LauncherGrid::OnSlideFinished() {
+  guard_.ReleaseAfterDelay();
+  PlaceSearchBox(true);
+}
+
+void LauncherGrid::PlaceSearchBox(bool on_page) {
+  search_box_->Place(PageLayer(current_page_), on_page, static_cast<float>(page_width_),
+                     static_cast<float>(settings_.searchBoxOffsetY));
 }
 
 void LauncherGrid::OnIndicatorChange() {

@@ -4,12 +4,16 @@
 // slides. Portable: the window binding feeds it sizes, settings and input.
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "items/item_loader.h"
 #include "toolkit/scene/animation.h"
+#include "toolkit/timer.h"
+#include "view/animation_guard.h"
 #include "view/grid_metrics.h"
 #include "view/grid_slots.h"
 #include "view/item_scene.h"
+#include "view/search_box.h"
 
 namespace nimbril {
 
@@ -32,8 +36,11 @@ scene::FontSpec CaptionFont(const LauncherSettings& settings);
 
 class LauncherGrid final : public ItemSceneBuilder {
  public:
-  // Builds the launcher's nodes under the scene's root.
-  LauncherGrid(scene::Scene& scene, const LauncherSettings& settings);
+  // Builds the launcher's nodes under the scene's root; its timers (tmaj,
+  // tmDelPage) run on the given manager.
+  LauncherGrid(scene::Scene& scene, const LauncherSettings& settings,
+               TimerHost* timers = DefaultTimerHost());
+  ~LauncherGrid();
   LauncherGrid(const LauncherGrid&) = delete;
   LauncherGrid& operator=(const LauncherGrid&) = delete;
 
@@ -43,6 +50,12 @@ class LauncherGrid final : public ItemSceneBuilder {
   scene::TkxPageIndicator& pi() { return *pi_; }
   scene::Node& PagesContainer() { return *pages_container_; }
   scene::Node* PageLayer(int i) const;
+  SearchBox& Search() { return *search_box_; }
+  scene::Node& pnlSbox() { return search_box_->pnlSbox(); }
+  scene::Node& pnlSearch() { return search_box_->pnlSearch(); }
+  // tmaj: shared with the show and hide effects.
+  AnimationGuard& Guard() { return guard_; }
+  TXTimer& tmDelPage() { return tm_del_page_; }
 
   // Page size from the client size; places the indicator strip.
   void SetClientSize(int width, int height);
@@ -57,9 +70,24 @@ class LauncherGrid final : public ItemSceneBuilder {
   void CreatePageLayer(int i);
   void DestroyPageLayers();
   void LayoutPagesContainer();
+  // The launcher's top-level items; the page removal asks them which pages are empty.
+  void SetItemList(const ItemList* items) { item_list_ = items; }
   // Slots, parents and positions of every top-level item; writes changed slots
-  // to the document and reports whether anything changed.
+  // (and renumbered folder children) to the document and reports whether
+  // anything changed.
   bool LayoutItems(ItemList& items, ItemsDocument& document);
+
+  // One more empty page, never beyond kMaxPages; false when there was no room.
+  bool AddPage();
+  // Removes the last page when no item is drawn on it; leaves it first when it
+  // is the current page. False when the page stays.
+  bool RemoveLastPage();
+  // tmDelPage: a moment later, drops the empty pages at the end.
+  void StartDeletePageTimer();
+  void RemoveEmptyLastPages();
+
+  // The search box on the current page, or off the pages while they move.
+  void PlaceSearchBox(bool on_page);
 
   void UpdatePageVisibility(bool only_current);
   void UpdatePageIndicator();
@@ -81,15 +109,15 @@ class LauncherGrid final : public ItemSceneBuilder {
 
   // Hooks of the parts that share the launcher.
   std::function<bool()> navigation_blocked;        // open folder or search panel
-  std::function<void(bool)> animation_guard;       // tmaj: true while a slide runs
-  std::function<void(bool on_page)> place_search_box;
-  std::function<void()> went_back_a_page;          // tmDelPage
+  std::function<bool()> drag_icon_visible;         // an icon is being dragged
   // A page layer's Z animation finished: the page and its stop value.
   std::function<void(int page, float stop_value)> start_ani_finish;
 
  private:
   scene::Node& ParentFor(int page);
   void MeasureCaption();
+  bool LayoutFolderChildren(TscItemData& folder, ItemsDocument& document);
+  void OnSlideFinished();
 
   scene::Scene& scene_;
   const LauncherSettings& settings_;
@@ -101,6 +129,10 @@ class LauncherGrid final : public ItemSceneBuilder {
   scene::FloatAnimation* slide_ = nullptr;
   std::array<scene::Node*, kPageLayerSlots> page_layers_{};
   std::array<scene::FloatAnimation*, kPageLayerSlots> page_z_{};
+  std::unique_ptr<SearchBox> search_box_;
+  AnimationGuard guard_;
+  TXTimer tm_del_page_;
+  const ItemList* item_list_ = nullptr;
   ItemPictures pictures_;
   GridMetrics metrics_;
   int caption_height_ = kStartCaptionHeight;

@@ -13,6 +13,7 @@
 #include "toolkit/scene/page_indicator.h"
 #include "view/grid_metrics.h"
 #include "view/screen_geometry.h"
+#include "view/view_menu_presets.h"
 
 namespace nimbril {
 
@@ -57,6 +58,8 @@ bool LauncherView::Attach(HWND window) {
   const ItemPictures pictures{LoadResPicture(L"Loading.png"), LoadResPicture(L"shadow.png"),
                               LoadResPicture(L"folder.png")};
   grid_->SetItemPictures(pictures);
+  grid_->SetItemList(&items_);
+  grid_->Search().SetMagnifier(LoadResPicture(L"search.png"));
   store_ = std::make_unique<ItemsStore>(files_, Paths().ItemsFile);
   icons_ = std::make_unique<LauncherIcons>(items_, host_.GetScene(), pictures,
                                            [this] { SaveItemsIfModified(); }, AppIconTaskFolders());
@@ -101,6 +104,7 @@ void LauncherView::ComputeScreenGeometry() {
                            static_cast<float>(g.background.top),
                            static_cast<float>(g.background.width),
                            static_cast<float>(g.background.height));
+  grid_->PlaceSearchBox(true);
 }
 
 void LauncherView::LoadItems() {
@@ -114,6 +118,7 @@ void LauncherView::LoadItems() {
   LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
   for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
   grid_->LayoutItems(items_, store_->document());
+  grid_->PlaceSearchBox(true);
   host_.GetScene().EndUpdate();
   SaveItemsIfModified();
   if (icons_) icons_->BeginLoading(grid_->CurrentPage(), grid_->PageCount());
@@ -131,8 +136,9 @@ void LauncherView::Relayout() {
   host_.GetScene().InvalidateAll();
 }
 
-void LauncherView::FullRelayout() {
+void LauncherView::FullRelayout(bool refresh) {
   ComputeScreenGeometry();
+  if (refresh && refresh_background) refresh_background();
   Relayout();
 }
 
@@ -165,6 +171,23 @@ void LauncherView::SetIconVertSpace(int space) {
   WriteSettingInt(kSettingsSection, L"IconVertSpace", space, 35);
   FlushSettings();
   Relayout();
+}
+
+void LauncherView::ApplyIconSizeTag(int tag) {
+  if (const std::optional<int> size = IconSizeForTag(tag, CurrentSettings().CustomIconSize)) {
+    SetIconSize(*size);
+  }
+}
+
+void LauncherView::SetAsDefaultPage() {
+  LauncherSettings& s = MutableSettings();
+  s.DefPageIndex = grid_->CurrentPage();
+  WriteSettingInt(kSettingsSection, L"DefPageIndex", s.DefPageIndex, 0);
+  FlushSettings();
+}
+
+bool LauncherView::IsDefaultPageChecked() const {
+  return grid_ && nimbril::IsDefaultPageChecked(grid_->CurrentPage(), CurrentSettings().DefPageIndex);
 }
 
 void LauncherView::Run(const NavCommand& command) {

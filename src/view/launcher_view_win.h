@@ -31,10 +31,15 @@ class LauncherView {
 
   void ComputeScreenGeometry();
   void LoadItems();
-  void FullRelayout();
+  // The background refresh runs between the geometry and the layout when asked.
+  void FullRelayout(bool refresh_background = false);
   void SetIconSize(int size);
   void SetPageMargin(int margin);
   void SetIconVertSpace(int space);
+  // The View menu: an icon-size item by its tag, and "Set As Default Page".
+  void ApplyIconSizeTag(int tag);
+  void SetAsDefaultPage();
+  bool IsDefaultPageChecked() const;
 
   LauncherGrid& Grid() { return *grid_; }
   host::WindowSceneHost& Host() { return host_; }
@@ -50,6 +55,8 @@ class LauncherView {
 
   // Set by the form: hides the launcher (Esc outside desk mode).
   std::function<void()> hide_launcher;
+  // Set by the form: blurs the wallpaper again for FullRelayout(true).
+  std::function<void()> refresh_background;
 
  private:
   bool OnKey(WPARAM key);

@@ -145,15 +145,15 @@ TEST_F(GridLayout, DotClickJumpsNextToTheTargetThenSlidesOnePage) {
 
 TEST_F(GridLayout, GoingToTheShownPageDoesNothing) {
   Load(Items(Item(0, 0) + Item(2, 0)));
-  int guards = 0, back = 0;
-  grid_->animation_guard = [&](bool) { ++guards; };
-  grid_->went_back_a_page = [&] { ++back; };
   grid_->GoToPage(0, true);
   EXPECT_FALSE(grid_->SlideAnimation().IsRunning());
-  EXPECT_EQ(guards, 0);
+  EXPECT_FALSE(grid_->Guard().Active());
+  EXPECT_FALSE(grid_->tmDelPage().Enabled());
   grid_->GoToPage(2, false);
+  EXPECT_FALSE(grid_->tmDelPage().Enabled());  // forward: no page clean-up
   grid_->GoToPage(1, true);
-  EXPECT_EQ(back, 1);
+  EXPECT_TRUE(grid_->Guard().Active());
+  EXPECT_TRUE(grid_->tmDelPage().Enabled());
   EXPECT_EQ(grid_->CurrentPage(), 1);
 }
 

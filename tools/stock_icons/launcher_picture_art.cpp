@@ -94,6 +94,22 @@ raster::Bitmap FolderBackdrop() {
   return b;
 }
 
+// The search box's magnifier, drawn at twice the 20 x 26 it is shown at: a ring
+// with a handle towards the lower right, in the white of the typed text.
+raster::Bitmap Magnifier() {
+  raster::Bitmap b(40, 52);
+  Painter p(b.View());
+  const double cx = 18, cy = 23, r = 9.5;
+  p.StrokeRoundRect({cx - r, cy - r, 2 * r, 2 * r}, r, 3.5, kIdentity, 0xFFFFFFFFu, 0.9f);
+  const double angle = kPi / 4;
+  const double c = std::cos(angle), s = std::sin(angle);
+  // The handle runs from the ring's edge outwards along the diagonal.
+  const double hx = cx + (r + 1) * c, hy = cy + (r + 1) * s;
+  const Affine rotate{c, s, -s, c, hx, hy};
+  p.FillRoundRect({0, -2.25, 11, 4.5}, 2.25, rotate, 0xFFFFFFFFu, 0.9f);
+  return b;
+}
+
 // The program's sign: a blue tile holding a three-by-three grid of dots.
 raster::Bitmap TrayIcon(int size) {
   raster::Bitmap b(size, size);
@@ -128,6 +144,7 @@ std::vector<LauncherPicture> DrawLauncherPictures() {
   out.push_back({L"closebox_22.png", CloseBox()});
   out.push_back({L"checkbutton.png", CheckButton()});
   out.push_back({L"folderBg.png", FolderBackdrop()});
+  out.push_back({L"search.png", Magnifier()});
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's own pictures under Res\Images: the loading and default icons,
-// the icon shadow, the folder tile and backdrop, the close box and the page dots.
+// the icon shadow, the folder tile and backdrop, the close box, the page dots and
+// the search box's magnifier.
 #include <string>
 #include <vector>
 
