@@ -13,6 +13,7 @@
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/node.h"
 #include "toolkit/scene/scene.h"
+#include "view/housekeeping_timers_win.h"
 #include "worker/task_names.h"
 
 namespace nimbril {
@@ -47,7 +48,9 @@ LauncherIcons::LauncherIcons(const ItemList& items, scene::Scene& scene, ItemPic
       pictures_(std::move(pictures)),
       save_items_(std::move(save_items)),
       folders_(std::move(folders)),
-      loader_(timers, [this](int page) { StartPageLoad(page); }) {}
+      loader_(timers, [this](int page) { StartPageLoad(page); }) {
+  limit_working_set = [] { ApplyWorkingSetLimit(/*loaded=*/true); };
+}
 
 bool LauncherIcons::Create() {
   if (!worker_.Create()) return false;

@@ -64,7 +64,8 @@ class LauncherIcons final : public IconTaskHost {
   BackgroundWorker& Worker() { return worker_; }
   StaggeredIconLoader& Loader() { return loader_; }
 
-  // Called after each page's icons are in: the process working-set limit.
+  // Called after each page's icons are in: the process working-set limit (unless
+  // `MaxMemoryMode` is on) by default.
   std::function<void()> limit_working_set;
 
   // IconTaskHost.

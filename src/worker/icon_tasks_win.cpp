@@ -1,5 +1,7 @@
 #include "worker/icon_tasks_win.h"
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "app/paths.h"
@@ -48,8 +50,8 @@ class LoadPageIconsWork final : public TaskWork {
   }
 
   void Execute(TaskContext& context) override {
-    LoadPageIcons(entries_, sources_, MainThreadSink(context, host_, display_size_),
-                  [&context] { return context.Closing(); });
+    LoadPageIconsOnAllCores(entries_, sources_, MainThreadSink(context, host_, display_size_),
+                            [&context] { return context.Closing(); });
   }
 
   void Done() override {
@@ -140,6 +142,37 @@ void LoadPageIcons(const std::vector<PageEntryFacts>& entries, const FolderIconS
     } catch (...) {
     }
   }
+}
+
+void LoadPageIconsOnAllCores(const std::vector<PageEntryFacts>& entries, const FolderIconSources& sources,
+                             const PictureSink& sink, const StopRequested& stop) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t lanes = std::min({cores, kMaxPageLanes, entries.size() / kEntriesPerLane + 1});
+  if (lanes <= 1) {
+    LoadPageIcons(entries, sources, sink, stop);
+    return;
+  }
+  // Entries are dealt out in turn, so every lane works from the top of the page down.
+  std::vector<std::vector<PageEntryFacts>> parts(lanes);
+  for (std::size_t i = 0; i < entries.size(); ++i) parts[i % lanes].push_back(entries[i]);
+  std::vector<std::thread> helpers;
+  for (std::size_t lane = 1; lane < lanes; ++lane) {
+    try {
+      helpers.emplace_back([&parts, &sources, &sink, &stop, lane]() noexcept {
+        try {
+          SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+          ComApartment com(COINIT_APARTMENTTHREADED);  // shell icons need an apartment
+          LoadPageIcons(parts[lane], sources, sink, stop);
+        } catch (...) {
+        }
+      });
+    } catch (...) {
+      // No thread for this lane: its share runs here after the first lane.
+      LoadPageIcons(parts[lane], sources, sink, stop);
+    }
+  }
+  LoadPageIcons(parts[0], sources, sink, stop);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 IconTaskFolders AppIconTaskFolders() {

@@ -57,6 +57,14 @@ void RegisterIconTasks(BackgroundWorker& worker, IconTaskHost& host, IconTaskFol
 void LoadPageIcons(const std::vector<PageEntryFacts>& entries, const FolderIconSources& sources,
                    const PictureSink& sink, const StopRequested& stop);
 
+// The same spread over the processor's cores (at most kMaxPageLanes threads, one
+// for every kEntriesPerLane entries), so that the page shown first fills at once.
+// Pictures arrive in no fixed order; returns when every lane has finished.
+inline constexpr std::size_t kMaxPageLanes = 4;
+inline constexpr std::size_t kEntriesPerLane = 8;
+void LoadPageIconsOnAllCores(const std::vector<PageEntryFacts>& entries, const FolderIconSources& sources,
+                             const PictureSink& sink, const StopRequested& stop);
+
 // Main thread: the new-item rule's shell-icon branch. Takes the icon now and hands
 // it to "getFileIconToPng" (which frees it); false when no task was started (the
 // icon is then freed here).

@@ -63,6 +63,7 @@ class LauncherIconsTest : public ::testing::Test {
         IconTaskFolders{{dir_ / L"Icons\\", dir_ / L"Links\\", dir_ / L"Res\\"}, dir_ / L"Folders\\",
                         dir_ / L"Backup\\Icons\\"});
     ASSERT_TRUE(icons_->Create());
+    icons_->limit_working_set = [this] { ++memory_limits_; };
   }
 
   std::wstring Picture(const std::wstring& name, raster::Pixel color, int size = 48) {
@@ -122,6 +123,7 @@ class LauncherIconsTest : public ::testing::Test {
   ItemPictures pictures_;
   ItemList items_;
   int saves_ = 0;
+  int memory_limits_ = 0;
   std::unique_ptr<LauncherIcons> icons_;
 };
 
@@ -137,6 +139,7 @@ TEST_F(LauncherIconsTest, CurrentPageFirstWithShadowsRepaintingOnlyItsIconsThenT
   EXPECT_TRUE(ShowsIcon(blue, kBlue));
   EXPECT_TRUE(ShowsLoading(other)) << "another page waits for the schedule";
   EXPECT_GE(saves_, 1);
+  EXPECT_EQ(memory_limits_, 1) << "the working set is limited after each page";
 
   const scene::FrameDamage damage = scene_.Advance(0.1);
   ASSERT_FALSE(damage.full) << "a new icon must not repaint the whole frame";

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -180,6 +182,34 @@ TEST_F(IconTasksTest, LoopAsksToStopBeforeEachItem) {
   LoadPageIcons(entries, sources, [&](ItemPicture p) { delivered.push_back(p.item_id); },
                 [&] { return ++asked > 2; });  // the form starts closing after two items
   EXPECT_EQ(delivered, (std::vector<std::uint64_t>{1, 2}));
+}
+
+TEST_F(IconTasksTest, APageSpreadOverTheCoresDeliversEveryPictureOnceAndStillStops) {
+  std::vector<PageEntryFacts> entries(40);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const raster::Pixel color = 0xFF000000u | static_cast<raster::Pixel>(i * 5 + 10);
+    entries[i].shortcut = {i + 1, Picture(L"e" + std::to_wstring(i) + L".png", color), L"C:\\e.exe"};
+  }
+  const FolderIconSources sources{folders_.folders, folders_.folder_icons_folder, host_.background};
+  std::mutex lock;
+  std::map<std::uint64_t, std::vector<raster::Pixel>> delivered;  // checked here: gtest is not thread-safe
+  LoadPageIconsOnAllCores(entries, sources, [&](ItemPicture p) {
+    std::lock_guard<std::mutex> guard(lock);
+    delivered[p.item_id].push_back(p.picture->At(1, 1));
+  }, {});
+  ASSERT_EQ(delivered.size(), entries.size());
+  for (const auto& [id, colors] : delivered) {
+    EXPECT_EQ(colors, (std::vector<raster::Pixel>{0xFF000000u | static_cast<raster::Pixel>((id - 1) * 5 + 10)})) << id;
+  }
+
+  // Closing after the fifth picture: every lane stops before its next item.
+  std::atomic<int> pictures{0};
+  std::atomic<bool> closing{false};
+  LoadPageIconsOnAllCores(entries, sources, [&](ItemPicture) {
+    if (++pictures == 5) closing = true;
+  }, [&] { return closing.load(); });
+  EXPECT_GE(pictures.load(), 5);
+  EXPECT_LT(pictures.load(), 5 + static_cast<int>(kMaxPageLanes));
 }
 
 TEST_F(IconTasksTest, ConversionFromAPictureFile) {
