@@ -132,7 +132,7 @@ void LauncherView::Relayout() {
   grid_->ComputeGridMetrics(store_->document());
   grid_->LayoutItems(items_, store_->document());
   SaveItemsIfModified();
-  if (icons_) icons_->LoadUnreachedPages(grid_->PageCount());
+  if (icons_) icons_->AfterRelayout(grid_->CurrentPage(), grid_->PageCount());
   host_.GetScene().InvalidateAll();
 }
 
