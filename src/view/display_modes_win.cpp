@@ -58,6 +58,14 @@ DisplayModes::DisplayModes(HWND window, LauncherView& view, LauncherState& state
   tmfps_.Name = L"tmfps";
   tmfps_.SetInterval(kFrameRateTextMs);
   tmfps_.SetOnTimer([this](TXTimer&) { GuardCallback([this] { UpdateFrameRateText(); }); });
+  desk_resink_.SetEnabled(false);
+  desk_resink_.SetInterval(kDeskResinkMs);
+  desk_resink_.SetOnTimer([this](TXTimer& timer) {
+    GuardCallback([&] {
+      timer.SetEnabled(false);
+      if (LiftedInDeskMode(nullptr)) PlaceInZOrder();
+    });
+  });
 }
 
 void DisplayModes::ApplyAtCreation() {
@@ -76,7 +84,7 @@ void DisplayModes::PlaceInZOrder() {
   if (state_.window_mode) {
     SetZOrder(window_, HWND_NOTOPMOST);
   } else if (CurrentSettings().IsDeskMode) {
-    SetZOrder(window_, HWND_NOTOPMOST);
+    // The bottom place also ends a topmost state.
     SetZOrder(window_, HWND_BOTTOM);
   } else if (!IsDebuggerPresent()) {
     // A topmost full-screen window would hide the debugger.
@@ -87,6 +95,18 @@ void DisplayModes::PlaceInZOrder() {
 void DisplayModes::FilterPositionChange(WINDOWPOS& pos) const {
   if (placing_ || state_.closing || state_.window_mode || !CurrentSettings().IsDeskMode) return;
   pos.flags |= SWP_NOZORDER;
+}
+
+bool DisplayModes::LiftedInDeskMode(const WINDOWPOS* changed) const {
+  if (placing_ || state_.closing || state_.window_mode || !CurrentSettings().IsDeskMode) return false;
+  return !changed || (changed->flags & SWP_NOZORDER) == 0;
+}
+
+void DisplayModes::KeepUnderOthers() {
+  if (!LiftedInDeskMode(nullptr)) return;
+  PlaceInZOrder();
+  desk_resink_.SetEnabled(false);
+  desk_resink_.SetEnabled(true);
 }
 
 void DisplayModes::SetDeskMode(bool on) {

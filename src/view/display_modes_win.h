@@ -16,6 +16,7 @@ class LauncherView;
 class DisplayModes {
  public:
   static constexpr std::uint32_t kFrameRateTextMs = 300;
+  static constexpr std::uint32_t kDeskResinkMs = 150;
 
   DisplayModes(HWND window, LauncherView& view, LauncherState& state);
   DisplayModes(const DisplayModes&) = delete;
@@ -33,6 +34,12 @@ class DisplayModes {
   void PlaceInZOrder();
   // WM_WINDOWPOSCHANGING: in desk mode nobody but us changes the z-order.
   void FilterPositionChange(WINDOWPOS& pos) const;
+  // WM_WINDOWPOSCHANGED and WM_ACTIVATE: whether a desk-mode window was lifted by
+  // someone else (activation can raise it without asking) and must sink back.
+  bool LiftedInDeskMode(const WINDOWPOS* changed) const;
+  // Back under the other windows now, and once more a moment later: some systems
+  // raise an activated window after the fact without asking it.
+  void KeepUnderOthers();
   // A display change settled: the geometry of the mode again.
   void Relayout();
 
@@ -49,6 +56,7 @@ class DisplayModes {
   LauncherState& state_;
   bool placing_ = false;  // our own z-order changes pass the desk-mode filter
   TXTimer tmfps_;
+  TXTimer desk_resink_;
 };
 
 }  // namespace nimbril

@@ -7,6 +7,8 @@ namespace nimbril {
 
 inline constexpr UINT kMsgToggleLauncher = 41056;  // 0xA060: show if hidden, hide if shown
 inline constexpr UINT kMsgOpenOptions = 41057;     // 0xA061
+// Posted to itself: a desk-mode window that was raised goes back under the others.
+inline constexpr UINT kMsgSinkToDesk = WM_APP + 2;
 
 // WM_COMMAND identifiers of the display-mode menu items.
 enum LauncherCommand : WORD {

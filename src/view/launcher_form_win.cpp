@@ -168,6 +168,20 @@ bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
     case WM_WINDOWPOSCHANGING:
       if (modes_ && lp) modes_->FilterPositionChange(*reinterpret_cast<WINDOWPOS*>(lp));
       return false;
+    case WM_WINDOWPOSCHANGED:
+      if (modes_ && modes_->LiftedInDeskMode(reinterpret_cast<const WINDOWPOS*>(lp))) {
+        PostMessageW(hwnd(), kMsgSinkToDesk, 0, 0);
+      }
+      return false;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && modes_ && modes_->LiftedInDeskMode(nullptr)) {
+        PostMessageW(hwnd(), kMsgSinkToDesk, 0, 0);
+      }
+      return false;
+    case kMsgSinkToDesk:
+      if (modes_) modes_->KeepUnderOthers();
+      *result = 0;
+      return true;
     case WM_COMMAND:
       if (HIWORD(wp) != 0 || !modes_) return false;
       OnCommand(LOWORD(wp));

@@ -53,6 +53,9 @@ class ScreenShot {
   }
 
   std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  // Where nothing is drawn the background shows: a plain desktop colour here, since
+  // the virtual desktop has no wallpaper. The top-right corner is never covered.
+  std::uint32_t Fill() const { return At(width_ - 1, 0); }
   static bool Bright(std::uint32_t c) {
     return ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 150 && (c & 0xFF) > 150;
   }
@@ -73,7 +76,7 @@ class ScreenShot {
   bool OnlyFill(int left, int top, int right, int bottom) const {
     for (int y = top; y < bottom; ++y) {
       for (int x = left; x < right; ++x) {
-        if (At(x, y) != kFill) return false;
+        if (At(x, y) != Fill()) return false;
       }
     }
     return true;
@@ -224,7 +227,7 @@ TEST_F(GridEndToEnd, IconsSitAtTheirSlotsAndPagesSlideByWheelAndDot) {
   int dot_x = -1;
   for (int x = 0; x < 1920 && dot_x < 0; ++x) {
     for (int y = 1050; y < 1080; ++y) {
-      if (ScreenShot::Bright(second_page.At(x, y)) || second_page.At(x, y) != kFill) {
+      if (ScreenShot::Bright(second_page.At(x, y)) || second_page.At(x, y) != second_page.Fill()) {
         dot_x = x + 4;
         break;
       }

@@ -1,0 +1,485 @@
+// Showing and hiding the launcher as a user sees it: the toggle message, the "Show"
+// command and Esc; the appear effect caught half way; silence in front of a
+// full-screen program; desk and window mode; the autostart value the launcher keeps;
+// and the blurred background from the user's picture and from the wallpaper file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cwctype>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/registry_win.h"
+#include "shell/shell_entries.h"
+#include "support/launcher_process_win.h"
+#include "view/launcher_commands.h"
+
+namespace nimbril::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+Rgb ToRgb(std::uint32_t c) {
+  return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+          static_cast<int>(c & 0xFF)};
+}
+
+int MaxChannelDiff(std::uint32_t a, std::uint32_t b) {
+  const Rgb x = ToRgb(a), y = ToRgb(b);
+  return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)});
+}
+
+// The whole screen as 0x00RRGGBB, row by row from the top.
+class Capture {
+ public:
+  Capture() {
+    width_ = GetSystemMetrics(SM_CXSCREEN);
+    height_ = GetSystemMetrics(SM_CYSCREEN);
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib && bits) {
+      HGDIOBJ old = SelectObject(memory, dib);
+      BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+      GdiFlush();
+      const auto* src = static_cast<const std::uint32_t*>(bits);
+      for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = src[i] & 0xFFFFFF;
+      SelectObject(memory, old);
+      DeleteObject(dib);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  int width() const { return width_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// What the page shows over a plain background: the horizontal extent of everything
+// that stands out from it in the icon rows, and how strongly it stands out in all.
+struct PageInk {
+  int left = 0;
+  int right = -1;
+  double ink = 0;
+  int width() const { return right - left + 1; }
+};
+
+PageInk MeasurePage(const Capture& shot) {
+  const std::uint32_t background = shot.At(5, 5);
+  PageInk page;
+  page.left = shot.width();
+  for (int y = 60; y < 800; y += 2) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const int d = MaxChannelDiff(shot.At(x, y), background);
+      if (d <= 40) continue;
+      page.left = std::min(page.left, x);
+      page.right = std::max(page.right, x);
+      page.ink += d;
+    }
+  }
+  return page;
+}
+
+// A 24-bit bottom-up BMP painted by `colour(x, y)`.
+std::string Bmp(int width, int height, const std::function<Rgb(int, int)>& colour) {
+  const int row = (width * 3 + 3) & ~3;
+  const int image = row * height;
+  std::string out(54 + image, '\0');
+  auto put32 = [&](std::size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + image);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, image);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = colour(x, height - 1 - y);
+      const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
+      out[at] = static_cast<char>(c.b);
+      out[at + 1] = static_cast<char>(c.g);
+      out[at + 2] = static_cast<char>(c.r);
+    }
+  }
+  return out;
+}
+
+std::string ItemsXml(int count) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>";
+  for (int i = 0; i < count; ++i) {
+    xml += "<item text=\"App " + std::to_string(i) +
+           "\" path=\"C:\\windows\\notepad.exe\" page=\"0\" index=\"" + std::to_string(i) + "\"/>";
+  }
+  return xml + "</shortcuts>";
+}
+
+// The temporary folders are plain ASCII.
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+void PressKey(WORD key) {
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = key;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+std::optional<std::wstring> RunValue() {
+  const UniqueRegKey key = OpenUserKey(kRunKey);
+  if (!key) return std::nullopt;
+  return ReadStringValue(key.get(), kShellEntryName);
+}
+
+void SetRunValue(const std::wstring& value) {
+  const UniqueRegKey key = CreateUserKey(kRunKey);
+  ASSERT_TRUE(key);
+  ASSERT_TRUE(WriteStringValue(key.get(), kShellEntryName, value));
+}
+
+void DeleteRunValue() {
+  if (const UniqueRegKey key = CreateUserKey(kRunKey)) DeleteValue(key.get(), kShellEntryName);
+}
+
+void ClickAt(int x, int y) {
+  INPUT in[3]{};
+  in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+  in[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, in, sizeof(INPUT));
+}
+
+// A plain top-level window of the test's own, of any class name.
+class TestWindow {
+ public:
+  TestWindow(const wchar_t* class_name, RECT r) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = class_name;
+    RegisterClassW(&wc);
+    window_ = CreateWindowExW(0, class_name, L"", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (window_) SetForegroundWindow(window_);
+    PumpFor(300ms);
+  }
+  ~TestWindow() {
+    if (window_) DestroyWindow(window_);
+    PumpFor(100ms);
+  }
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+class ShowHideEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
+    ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(35)));
+    DeleteRunValue();
+  }
+  void TearDown() override {
+    if (window_) SendCopyData(window_, "exit");
+    launcher_.WaitForExit(10s);
+    DeleteRunValue();
+  }
+  // Settings.ini lines under [Root], then the launcher started with `argument`.
+  void Start(const std::string& settings, const std::wstring& argument) {
+    ASSERT_TRUE(WriteBytes(install_.settings_file(), "[Root]\r\n" + settings));
+    ASSERT_TRUE(launcher_.Start(install_.exe(), argument));
+    window_ = launcher_.WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+  }
+  bool Visible() const { return IsWindowVisible(window_) != FALSE; }
+  bool BecomesVisible() {
+    return PumpUntil([&] { return Visible(); }, 10s);
+  }
+  bool BecomesHidden() {
+    return PumpUntil([&] { return !Visible(); }, 10s);
+  }
+  void Toggle() { PostMessageW(window_, kMsgToggleLauncher, 0, 0); }
+  void Command(WORD id) { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  std::wstring QuotedExe() const { return L"\"" + install_.exe() + L"\""; }
+
+  PortableInstall install_;
+  LauncherProcess launcher_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ShowHideEndToEnd, ToggleMessageShowCommandAndEscShowAndHide) {
+  Start("FullAppSilenceMode=0\r\n", L"start");
+  EXPECT_FALSE(Visible());
+  Toggle();
+  ASSERT_TRUE(BecomesVisible()) << "41056 shows a hidden launcher";
+  PumpFor(1s);
+  Toggle();
+  ASSERT_TRUE(BecomesHidden()) << "41056 hides a shown launcher";
+
+  SendCopyData(window_, "Show");
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1s);
+  SetForegroundWindow(window_);
+  PumpFor(300ms);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(BecomesHidden()) << "Esc hides the launcher";
+  EXPECT_TRUE(launcher_.running());
+}
+
+TEST_F(ShowHideEndToEnd, TheAppearEffectBringsThePageForwardWhileItFadesIn) {
+  // A long effect so that a capture falls inside it.
+  Start("FullAppSilenceMode=0\r\nOrbitelFadInDur=3\r\n", L"start");
+  PumpFor(2s);  // icons loaded
+  Toggle();
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1s);
+  const PageInk during = MeasurePage(Capture());
+  PumpFor(4s);
+  const PageInk after = MeasurePage(Capture());
+  ASSERT_GT(after.width(), 1000) << "the page's icons are not on screen";
+  EXPECT_LT(during.width(), after.width() - 40) << "the page is not smaller during the effect";
+  EXPECT_GT(during.left, after.left + 20);
+  EXPECT_LT(during.ink, after.ink * 0.8) << "the page is not fainter during the effect";
+}
+
+TEST_F(ShowHideEndToEnd, WithoutEffectThePageIsWholeFromTheFirstFrame) {
+  // Style 0 with the same long duration: nothing of it is played.
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\nOrbitelFadInDur=3\r\n", L"start");
+  PumpFor(2s);
+  Toggle();
+  ASSERT_TRUE(BecomesVisible());
+  PageInk first;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        first = MeasurePage(Capture());
+        return first.width() > 0;
+      },
+      5s));
+  PumpFor(1500ms);
+  const PageInk later = MeasurePage(Capture());
+  EXPECT_NEAR(first.left, later.left, 3);
+  EXPECT_NEAR(first.right, later.right, 3);
+  Toggle();
+  EXPECT_TRUE(BecomesHidden());
+}
+
+TEST_F(ShowHideEndToEnd, SilentInFrontOfAFullScreenProgramButNotInFrontOfTheDesktop) {
+  Start("FadeInAnimationStyle=0\r\n", L"start");
+  {
+    TestWindow video(L"ShowHideTestVideo", {0, 0, 1920, 1080});
+    ASSERT_EQ(GetForegroundWindow(), video.get());
+    Toggle();
+    PumpFor(1500ms);
+    EXPECT_FALSE(Visible()) << "the launcher covered a full-screen program";
+  }
+  TestWindow desktop(L"Progman", {0, 0, 1920, 1080});
+  ASSERT_EQ(GetForegroundWindow(), desktop.get());
+  Toggle();
+  EXPECT_TRUE(BecomesVisible()) << "the desktop in front must not silence the launcher";
+}
+
+TEST_F(ShowHideEndToEnd, DeskModeStaysUnderOtherWindowsAndIgnoresEsc) {
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\n", L"");
+  ASSERT_TRUE(BecomesVisible());
+  ASSERT_TRUE(PumpUntil([&] { return RunValue() == QuotedExe() + L" start"; }, 5s))
+      << "outside desk mode the autostart line carries start";
+
+  Command(kCmdDeskMode);
+  ASSERT_TRUE(PumpUntil([&] { return RunValue() == QuotedExe(); }, 10s))
+      << "in desk mode the autostart line has no argument";
+  EXPECT_TRUE(Visible());
+  EXPECT_NE(ReadBytes(install_.settings_file()).find(Utf16Le("DeskMode=1")), std::string::npos);
+
+  TestWindow other(L"ShowHideTestOther", {100, 100, 500, 400});
+  // Clicking the launcher does not lift it over the other window.
+  ClickAt(1500, 900);
+  PumpFor(500ms);
+  const POINT inside{300, 250};
+  EXPECT_EQ(WindowFromPoint(inside), other.get());
+  const POINT outside{1500, 900};
+  EXPECT_EQ(GetAncestor(WindowFromPoint(outside), GA_ROOT), window_);
+
+  PressKey(VK_ESCAPE);
+  PumpFor(1s);
+  EXPECT_TRUE(Visible()) << "Esc hid the launcher in desk mode";
+}
+
+TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\n", L"");
+  ASSERT_TRUE(BecomesVisible());
+  Command(kCmdWindowMode);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_CAPTION) == WS_CAPTION && Visible(); },
+      10s));
+  PumpFor(300ms);
+  RECT outer{}, client{};
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  EXPECT_EQ(outer.left, 480);
+  EXPECT_EQ(outer.top, 270);
+  EXPECT_EQ(client.right, 960);
+  EXPECT_EQ(client.bottom, 540);
+
+  // In window mode the toggle only brings the window forward.
+  Toggle();
+  PumpFor(500ms);
+  EXPECT_TRUE(Visible());
+
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_CAPTION) == 0 && Visible(); }, 10s));
+  PumpFor(300ms);
+  EXPECT_TRUE(launcher_.running()) << "closing the small window ended the program";
+  GetWindowRect(window_, &outer);
+  EXPECT_EQ(outer.left, 0);
+  EXPECT_EQ(outer.top, 0);
+  EXPECT_EQ(outer.right, 1920);
+  EXPECT_EQ(outer.bottom, 1080);
+}
+
+TEST_F(ShowHideEndToEnd, AutostartValueFollowsTheSettingAtStart) {
+  struct Case {
+    const char* settings;
+    std::optional<std::wstring> stored;  // before the start
+    std::optional<std::wstring> expected;
+  };
+  std::wstring upper = QuotedExe() + L" START";
+  std::transform(upper.begin(), upper.end(), upper.begin(), towupper);
+  const Case cases[] = {
+      {"", std::nullopt, QuotedExe() + L" start"},
+      {"isDeskMode=1\r\n", QuotedExe() + L" start", QuotedExe()},
+      // The same line in other letters and with blanks around is left as it is.
+      {"", L"  " + upper + L" ", L"  " + upper + L" "},
+      {"AutoStart=0\r\n", QuotedExe() + L" start", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    DeleteRunValue();
+    if (c.stored) SetRunValue(*c.stored);
+    Start(std::string("FullAppSilenceMode=0\r\n") + c.settings, L"start");
+    PumpFor(1s);
+    EXPECT_EQ(RunValue(), c.expected) << c.settings;
+    SendCopyData(window_, "exit");
+    ASSERT_TRUE(launcher_.WaitForExit(10s));
+    window_ = nullptr;
+  }
+}
+
+TEST_F(ShowHideEndToEnd, TheBackgroundIsABlurredCopyOfTheUsersPicture) {
+  ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(0)));
+  const std::wstring picture = install_.folder() + L"backdrop.bmp";
+  // Left half red, right half blue, with a sharp edge between them.
+  ASSERT_TRUE(WriteBytes(picture, Bmp(400, 225, [](int x, int) {
+                           return x < 200 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+                         })));
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\nCustomBackgroundPicture=1\r\n"
+        "BackgroundPicture=" + Narrow(picture) + "\r\n",
+        L"");
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1500ms);
+  const Capture shot;
+  const int y = 540;
+  // 10 % darker than the picture at the far ends.
+  const Rgb left = ToRgb(shot.At(20, y));
+  const Rgb right = ToRgb(shot.At(1900, y));
+  EXPECT_NEAR(left.r, 230, 12);
+  EXPECT_LT(left.b, 20);
+  EXPECT_NEAR(right.b, 230, 12);
+  EXPECT_LT(right.r, 20);
+  // The edge is gone: a gradual change across the middle, mixed colour at the centre.
+  const Rgb centre = ToRgb(shot.At(960, y));
+  EXPECT_GT(centre.r, 60);
+  EXPECT_GT(centre.b, 60);
+  int steepest = 0;
+  for (int x = 0; x + 1 < shot.width(); ++x) {
+    steepest = std::max(steepest, MaxChannelDiff(shot.At(x, y), shot.At(x + 1, y)));
+  }
+  EXPECT_LT(steepest, 12) << "the background has a sharp edge";
+}
+
+// Sets the desktop wallpaper for the test and puts the previous one back afterwards.
+class WallpaperScope {
+ public:
+  WallpaperScope() {
+    wchar_t previous[MAX_PATH] = {};
+    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, previous, 0);
+    previous_ = previous;
+  }
+  ~WallpaperScope() { Set(previous_); }
+  WallpaperScope(const WallpaperScope&) = delete;
+  WallpaperScope& operator=(const WallpaperScope&) = delete;
+  static bool Set(const std::wstring& path) {
+    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
+                                 SPIF_UPDATEINIFILE) != FALSE;
+  }
+
+ private:
+  std::wstring previous_;
+};
+
+TEST_F(ShowHideEndToEnd, AWallpaperReplacedInPlaceIsPickedUpWithinTwoTicks) {
+  ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(0)));
+  TempDir dir;
+  const std::wstring file = dir / L"wallpaper.bmp";
+  ASSERT_TRUE(WriteBytes(file, Bmp(160, 90, [](int, int) { return Rgb{0, 200, 0}; })));
+  WallpaperScope scope;
+  ASSERT_TRUE(WallpaperScope::Set(file));
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\n", L"");
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1s);
+  const Rgb before = ToRgb(Capture().At(960, 540));
+  ASSERT_NEAR(before.g, 180, 12) << "the background is not the wallpaper";
+
+  // The same file, another picture of another size.
+  ASSERT_TRUE(WriteBytes(file, Bmp(320, 180, [](int, int) { return Rgb{200, 0, 200}; })));
+  // Two ticks of 1.5 s, and time for the new picture to be drawn.
+  PumpFor(3500ms);
+  const Rgb after = ToRgb(Capture().At(960, 540));
+  EXPECT_NEAR(after.r, 180, 12);
+  EXPECT_NEAR(after.b, 180, 12);
+  EXPECT_LT(after.g, 20);
+}
+
+}  // namespace
+}  // namespace nimbril::testing
