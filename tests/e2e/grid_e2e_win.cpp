@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/launcher_process_win.h"
+#include "toolkit/image_codec_win.h"
+#include "toolkit/raster/bitmap.h"
 
 namespace nimbril::testing {
 namespace {
@@ -101,6 +103,14 @@ class ScreenShot {
                  static_cast<std::size_t>(width_) * 4);
     }
     WriteBytes(path, out);
+  }
+  // Saves an opaque PNG.
+  bool SavePng(const std::wstring& path) const {
+    raster::Bitmap picture(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) picture.At(x, y) = 0xFF000000u | At(x, y);
+    }
+    return nimbril::SavePng(picture.View(), path);
   }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -253,6 +263,115 @@ TEST_F(GridEndToEnd, CtrlRightWidensTheMarginsAndPersistsThem) {
                                          kFirstIconLeft + kIconSize + 10, kIconTop + kIconSize + 5);
   ASSERT_TRUE(centre.has_value());
   EXPECT_NEAR(*centre, 102 + kIconSize / 2.0, 3.0);
+}
+
+// A launcher as a user would fill it: programs of the system, a document and a
+// folder of three, with a second page.
+std::string RealisticItemsXml(const std::string& document_path) {
+  struct Entry {
+    const char* text;
+    const char* path;
+  };
+  const Entry first_page[] = {
+      {"Notepad", "C:\\windows\\notepad.exe"},
+      {"Registry Editor", "C:\\windows\\regedit.exe"},
+      {"Wine Configuration", "C:\\windows\\system32\\winecfg.exe"},
+      {"WordPad", "C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe"},
+      {"Command Prompt", "C:\\windows\\system32\\cmd.exe"},
+      {"Task Manager", "C:\\windows\\system32\\taskmgr.exe"},
+      {"Internet Explorer", "C:\\Program Files\\Internet Explorer\\iexplore.exe"},
+      {"Control Panel", "C:\\windows\\system32\\control.exe"},
+  };
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>";
+  int index = 0;
+  for (const Entry& e : first_page) {
+    xml += "<item text=\"" + std::string(e.text) + "\" path=\"" + e.path + "\" page=\"0\" index=\"" +
+           std::to_string(index++) + "\"/>";
+  }
+  xml += "<item text=\"Games\" isFolder=\"true\" folderGUID=\"{6B1D2A40-93C4-4E0B-A7F1-2C5D8E9F0A31}\" "
+         "page=\"0\" index=\"" + std::to_string(index++) + "\">"
+         "<item text=\"Minesweeper\" path=\"C:\\windows\\system32\\winemine.exe\" index=\"0\"/>"
+         "<item text=\"Clock\" path=\"C:\\windows\\system32\\clock.exe\" index=\"1\"/>"
+         "<item text=\"File Manager\" path=\"C:\\windows\\system32\\winefile.exe\" index=\"2\"/>"
+         "</item>";
+  xml += "<item text=\"Read Me\" path=\"" + document_path + "\" page=\"0\" index=\"" +
+         std::to_string(index++) + "\"/>";
+  xml += "<item text=\"Help\" path=\"C:\\windows\\hh.exe\" page=\"0\" index=\"" +
+         std::to_string(index++) + "\"/>";
+  xml += "<item text=\"DirectX Diagnostics\" path=\"C:\\windows\\system32\\dxdiag.exe\" page=\"0\" "
+         "index=\"" + std::to_string(index++) + "\"/>";
+  xml += "<item text=\"Uninstaller\" path=\"C:\\windows\\system32\\uninstaller.exe\" page=\"1\" "
+         "index=\"0\"/>";
+  return xml + "</shortcuts>";
+}
+
+std::string Narrow(const std::wstring& ascii) {
+  std::string out;
+  for (wchar_t c : ascii) out.push_back(static_cast<char>(c));
+  return out;
+}
+
+class GridScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
+    const std::wstring document = install_.folder() + L"Read Me.txt";
+    ASSERT_TRUE(WriteBytes(document, "Nimbril keeps the programs you use one keystroke away.\r\n"));
+    ASSERT_TRUE(WriteBytes(install_.items_file(), RealisticItemsXml(Narrow(document))));
+    ASSERT_TRUE(launcher_.Start(install_.exe()));
+    window_ = launcher_.WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
+    SetForegroundWindow(window_);
+  }
+  void TearDown() override {
+    if (window_) SendCopyData(window_, "exit");
+    launcher_.WaitForExit(10s);
+  }
+
+  std::wstring Icons() const { return install_.data_root() + L"Shortcuts\\Icons\\"; }
+
+  PortableInstall install_;
+  LauncherProcess launcher_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(GridScreenshot, LauncherWithRealProgramsIsSavedForALook) {
+  // The icons come from the background worker; the last one cached means the
+  // page has its pictures (a slow prefix still gets its screenshot).
+  PumpUntil([&] { return GetFileAttributesW((Icons() + L"dxdiag.exe.png").c_str()) != INVALID_FILE_ATTRIBUTES; },
+            60s);
+  PumpFor(1500ms);
+  const ScreenShot shot;
+  ASSERT_EQ(shot.width(), 1920);
+  const std::wstring folder = ThisProgramFolder() + L"..\\screenshots\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  EXPECT_TRUE(shot.SavePng(folder + L"launcher.png"));
+
+  // The search box: a translucent frame 268 wide centred 20 px below the top,
+  // lighter than the backdrop beside it, with the magnifier at its left.
+  const int frame_left = (1920 - 268) / 2;
+  const int frame_mid_y = 20 + 25;
+  const auto brightness = [&](int x, int y) {
+    const std::uint32_t c = shot.At(x, y);
+    return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF));
+  };
+  const int backdrop = brightness(frame_left - 40, frame_mid_y);
+  const auto lighter = [&](int x, int y) { return brightness(x, y) > backdrop + 30; };
+  EXPECT_TRUE(lighter(frame_left + 60, frame_mid_y - 10)) << "no search box frame";
+  EXPECT_TRUE(lighter(frame_left + 268 - 30, frame_mid_y + 10)) << "no search box frame";
+  EXPECT_FALSE(lighter(frame_left - 8, frame_mid_y)) << "the frame is wider than it should be";
+  EXPECT_FALSE(lighter(frame_left + 100, frame_mid_y - 20)) << "the frame is taller than it should be";
+  EXPECT_TRUE(shot.BrightCentreX(frame_left + 4, frame_mid_y - 13, frame_left + 30, frame_mid_y + 13).has_value())
+      << "no magnifier";
+  // Captions under the icons of the first row.
+  for (int col = 0; col < 7; ++col) {
+    const int left = kFirstIconLeft + col * kColumnStep;
+    EXPECT_TRUE(shot.BrightCentreX(left - 20, kIconTop + kIconSize + 3, left + kIconSize + 20,
+                                   kIconTop + kIconSize + 30)
+                    .has_value())
+        << "no caption in column " << col;
+  }
 }
 
 }  // namespace
