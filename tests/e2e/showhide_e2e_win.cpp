@@ -284,25 +284,62 @@ TEST_F(ShowHideEndToEnd, TheAppearEffectBringsThePageForwardWhileItFadesIn) {
   EXPECT_LT(during.ink, after.ink * 0.8) << "the page is not fainter during the effect";
 }
 
+// The system's "show animations" preference, set for the test and put back afterwards.
+class ClientAreaAnimationScope {
+ public:
+  explicit ClientAreaAnimationScope(bool on) {
+    SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &previous_, 0);
+    Set(on ? TRUE : FALSE);
+  }
+  ~ClientAreaAnimationScope() { Set(previous_); }
+  ClientAreaAnimationScope(const ClientAreaAnimationScope&) = delete;
+  ClientAreaAnimationScope& operator=(const ClientAreaAnimationScope&) = delete;
+
+ private:
+  static void Set(BOOL value) {
+    SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                          reinterpret_cast<void*>(static_cast<INT_PTR>(value)), SPIF_UPDATEINIFILE);
+  }
+  BOOL previous_ = TRUE;
+};
+
 TEST_F(ShowHideEndToEnd, WithoutEffectThePageIsWholeFromTheFirstFrame) {
-  // Style 0 with the same long duration: nothing of it is played.
-  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\nOrbitelFadInDur=3\r\n", L"start");
-  PumpFor(2s);
-  Toggle();
-  ASSERT_TRUE(BecomesVisible());
-  PageInk first;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        first = MeasurePage(Capture());
-        return first.width() > 0;
-      },
-      5s));
-  PumpFor(1500ms);
-  const PageInk later = MeasurePage(Capture());
-  EXPECT_NEAR(first.left, later.left, 3);
-  EXPECT_NEAR(first.right, later.right, 3);
-  Toggle();
-  EXPECT_TRUE(BecomesHidden());
+  struct Case {
+    const char* style;
+    bool animations;
+  };
+  // Long effects: had any of them played, the first frame would show a small page and
+  // the launcher would stay visible long after the hide request.
+  const Case cases[] = {
+      {"FadeInAnimationStyle=0\r\n", true},
+      {"FadeInAnimationStyle=1\r\n", false},  // animations switched off in Windows
+      {"FadeInAnimationStyle=2\r\n", false},
+  };
+  for (const Case& c : cases) {
+    ClientAreaAnimationScope animations(c.animations);
+    Start(std::string("FullAppSilenceMode=0\r\nOrbitelFadInDur=3\r\nOrbitelFadOutDur=30\r\n") +
+              c.style,
+          L"start");
+    PumpFor(2s);
+    Toggle();
+    ASSERT_TRUE(BecomesVisible()) << c.style;
+    PageInk first;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          first = MeasurePage(Capture());
+          return first.width() > 0;
+        },
+        5s));
+    PumpFor(1500ms);
+    const PageInk later = MeasurePage(Capture());
+    EXPECT_NEAR(first.left, later.left, 3) << c.style;
+    EXPECT_NEAR(first.right, later.right, 3) << c.style;
+    Toggle();
+    EXPECT_TRUE(BecomesHidden()) << c.style;
+    SendCopyData(window_, "exit");
+    ASSERT_TRUE(launcher_.WaitForExit(10s));
+    window_ = nullptr;
+  }
 }
 
 TEST_F(ShowHideEndToEnd, SilentInFrontOfAFullScreenProgramButNotInFrontOfTheDesktop) {
