@@ -364,6 +364,22 @@ TEST_F(GridScreenshot, LauncherWithRealProgramsIsSavedForALook) {
   EXPECT_FALSE(lighter(frame_left + 100, frame_mid_y - 20)) << "the frame is taller than it should be";
   EXPECT_TRUE(shot.BrightCentreX(frame_left + 4, frame_mid_y - 13, frame_left + 30, frame_mid_y + 13).has_value())
       << "no magnifier";
+  // The box takes typed text.
+  const int text_left = frame_left + 32;
+  const int text_right = frame_left + 250;
+  ASSERT_FALSE(shot.BrightCentreX(text_left, frame_mid_y - 9, text_right, frame_mid_y + 9).has_value());
+  Click(frame_left + 134, frame_mid_y);
+  PumpFor(300ms);
+  SendKeys({'N'});
+  SendKeys({'O'});
+  SendKeys({'T'});
+  SendKeys({'E'});
+  PumpFor(500ms);
+  const ScreenShot typed;
+  typed.SavePng(folder + L"launcher_typed.png");
+  EXPECT_TRUE(typed.BrightCentreX(text_left, frame_mid_y - 9, text_right, frame_mid_y + 9).has_value())
+      << "the typed text does not show in the search box";
+
   // Captions under the icons of the first row.
   for (int col = 0; col < 7; ++col) {
     const int left = kFirstIconLeft + col * kColumnStep;
