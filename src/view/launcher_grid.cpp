@@ -304,11 +304,14 @@ void LauncherGrid::UpdatePageIndicator() {
 void LauncherGrid::GoToPage(int page, bool animated) {
   if (navigation_blocked && navigation_blocked()) return;
   PlaceSearchBox(false);
+  const bool was_sliding = slide_->IsRunning();
   slide_->Stop();
   const int target = ClampPage(page, page_count_);
   const float left = PagesContainerLeft(target, page_width_);
   if (pages_container_->Left() == left) {
-    // Already there: no slide, so no guard that only a slide's end would release.
+    // Already there: no slide, so no guard that only a slide's end would
+    // release; a slide stopped just now will not finish, so release its guard.
+    if (was_sliding) guard_.ReleaseAfterDelay();
     PlaceSearchBox(true);
     return;
   }
