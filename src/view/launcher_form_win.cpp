@@ -10,6 +10,7 @@
 #include "base/callback_guard.h"
 #include "shell/autostart_win.h"
 #include "shell/dwm_win.h"
+#include "toolkit/scene/node.h"
 
 namespace nimbril {
 namespace {
@@ -69,8 +70,22 @@ void TfrmVeltrane::BuildParts() {
   if (LauncherIcons* icons = view_->Icons()) {
     icons->limit_working_set = [] { ApplyWorkingSetLimit(/*loaded=*/true); };
   }
+  view_->refresh_background = [this] { background_->RefreshBackground(); };
+  LauncherGrid& grid = view_->Grid();
+  show_hide_->animation_guard = [&grid](bool on) {
+    if (on) {
+      grid.Guard().SetGuard();
+    } else {
+      grid.Guard().ReleaseAfterDelay();
+    }
+  };
+  show_hide_->search_panel = [&grid]() -> scene::Node* {
+    return grid.pnlSearch().Visible() ? &grid.pnlSearch() : nullptr;
+  };
+  show_hide_->place_search_box = [&grid](bool on_page) { grid.PlaceSearchBox(on_page); };
   housekeeping_->full_relayout = [this] { modes_->Relayout(); };
-  housekeeping_->slide_running = [this] { return view_->Grid().SlideAnimation().IsRunning(); };
+  housekeeping_->slide_running = [&grid] { return grid.SlideAnimation().IsRunning(); };
+  housekeeping_->animation_guard_on = [&grid] { return grid.Guard().Active(); };
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();

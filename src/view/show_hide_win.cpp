@@ -195,6 +195,7 @@ void ShowHide::RunSceneAppear(ShowEffect effect) {
   scene::Node* target = page;
   if (panel) {
     if (page) page->SetZ(0);
+    if (place_search_box) place_search_box(false);
     grid.PagesContainer().SetVisible(false);
     target = panel;
   } else {
@@ -226,6 +227,7 @@ void ShowHide::HideAnimated() {
   const bool hidden = GuardCallback(
       [this] {
         if (before_hide) before_hide();
+        if (place_search_box) place_search_box(true);
         const ShowEffect effect = CurrentEffect();
         if (effect == ShowEffect::kWindowFade) {
           RunWindowFadeOut();

@@ -51,7 +51,8 @@ class ShowHide {
   // Hooks of the parts that share the launcher.
   std::function<void(bool)> animation_guard;  // tmaj: on while an effect runs
   std::function<void()> show_tray_icon;
-  std::function<void()> before_hide;          // edit mode, drag icon, search box
+  std::function<void()> before_hide;          // edit mode, drag icon
+  std::function<void(bool on_page)> place_search_box;
   std::function<void()> after_hide;           // FormHide's resets
   std::function<scene::Node*()> search_panel;  // the visible search panel, or null
 
