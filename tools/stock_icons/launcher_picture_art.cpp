@@ -30,13 +30,15 @@ raster::Bitmap Loading() {
   return b;
 }
 
-// A soft dark pool under the icon: the layer is 2s wide, the icon sits in its
-// middle half, so the shadow is centred a little below the icon's middle.
+// A soft dark pool under the lower part of the icon: the layer is 2s wide and
+// the icon sits in its middle half, so the pool peeks out below the icon's
+// bottom edge. Kept out of the icon's upper part so that a see-through icon
+// (the folder tile) does not turn murky over it.
 raster::Bitmap Shadow() {
   raster::Bitmap b(240, 240);
   Painter p(b.View());
-  p.FillRoundRect({66, 76, 108, 108}, 26, kIdentity, 0xFF000000u, 0.55f);
-  raster::StackBlur(b.View(), 14);
+  p.FillRoundRect({74, 154, 92, 36}, 18, kIdentity, 0xFF000000u, 0.55f);
+  raster::StackBlur(b.View(), 10);
   return b;
 }
 
