@@ -174,9 +174,17 @@ int Run(int current_page) {
                       {{folder + L"Icons\\", folder + L"Links\\", folder + L"Res\\"}, folder + L"Folders\\",
                        folder + L"Backup\\"});
   if (!icons.Create()) return 1;
+  // The first frame after the load draws the whole new grid; the others draw icons.
+  double first_frame_ms = -1;
   double slowest_frame_ms = 0;
+  bool loading = false;
   window.Host().on_frame_timing = [&](double render_s, double present_s) {
-    slowest_frame_ms = std::max(slowest_frame_ms, (render_s + present_s) * 1000.0);
+    const double ms = (render_s + present_s) * 1000.0;
+    if (loading && first_frame_ms < 0) {
+      first_frame_ms = ms;
+    } else {
+      slowest_frame_ms = std::max(slowest_frame_ms, ms);
+    }
   };
   ShowWindow(window.hwnd(), SW_SHOW);
 
@@ -215,6 +223,7 @@ int Run(int current_page) {
   const double idle_worst = worst_ms.exchange(0);
   const int idle_over = over_frame.exchange(0);
   slowest_frame_ms = 0;
+  loading = true;
 
   // LoadItems as the launcher runs it, then the icons.
   const auto load_start = Clock::now();
@@ -255,9 +264,15 @@ int Run(int current_page) {
   double first_ms = -1;
   double current_ms = -1;
   double all_ms = -1;
+  // The main thread's own share: the longest single message it handled.
+  double longest_dispatch_ms = 0;
   while (all_ms < 0 && MsSince(load_start) < 60000) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      const auto dispatch_start = Clock::now();
+      DispatchMessageW(&msg);
+      longest_dispatch_ms = std::max(longest_dispatch_ms, MsSince(dispatch_start));
+    }
     if (first_ms < 0 && any_iconed(current_page)) first_ms = MsSince(load_start);
     if (current_ms < 0 && page_iconed(current_page)) current_ms = MsSince(load_start);
     if (all_iconed() && !icons.Loader().Pending() && icons.Worker().PendingTasks() == 0) {
@@ -279,7 +294,9 @@ int Run(int current_page) {
   std::printf("all pages iconed: %.1f ms (the schedule itself waits 3000 ms + 500 ms per page)\n", all_ms);
   std::printf("longest main-thread stall while icons loaded: %.1f ms; replies over 16 ms: %d\n", worst_ms.load(),
               over_frame.load());
-  std::printf("slowest frame drawn and presented meanwhile: %.1f ms\n", slowest_frame_ms);
+  std::printf("first frame of the new grid: %.1f ms; slowest frame after it while icons loaded: %.1f ms\n",
+              first_frame_ms, slowest_frame_ms);
+  std::printf("longest single message handled on the main thread meanwhile: %.1f ms\n", longest_dispatch_ms);
   std::printf("the same stall over one idle second before: %.1f ms; over 16 ms: %d\n", idle_worst, idle_over);
   icons.SetClosing();
   ClearItems(items, document);
