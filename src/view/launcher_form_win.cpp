@@ -193,6 +193,10 @@ bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
         PostMessageW(hwnd(), kMsgSinkToDesk, 0, 0);
       }
       return false;
+    case WM_ACTIVATEAPP:
+      // Another program took the focus: the launcher gets out of its way.
+      if (!wp && show_hide_) show_hide_->OnFocusLost();
+      return false;
     case kMsgSinkToDesk:
       if (modes_) modes_->KeepUnderOthers();
       *result = 0;

@@ -268,6 +268,32 @@ TEST_F(ShowHideEndToEnd, ToggleMessageShowCommandAndEscShowAndHide) {
   EXPECT_TRUE(launcher_.running());
 }
 
+void SetKeyDown(WORD key, bool down) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+TEST_F(ShowHideEndToEnd, AnotherProgramTakingTheFocusHidesTheLauncherUnlessCtrlIsHeld) {
+  Start("FullAppSilenceMode=0\r\n", L"");
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1s);
+  {
+    SetKeyDown(VK_CONTROL, true);
+    PumpFor(200ms);
+    TestWindow other(L"ShowHideTestFocus", {100, 100, 500, 400});
+    PumpFor(1s);
+    SetKeyDown(VK_CONTROL, false);
+    EXPECT_TRUE(Visible()) << "Ctrl held keeps the launcher";
+  }
+  SetForegroundWindow(window_);
+  PumpFor(500ms);
+  TestWindow other(L"ShowHideTestFocus", {100, 100, 500, 400});
+  EXPECT_TRUE(BecomesHidden()) << "the launcher stayed over the program that took the focus";
+}
+
 TEST_F(ShowHideEndToEnd, TheAppearEffectBringsThePageForwardWhileItFadesIn) {
   // A long effect so that a capture falls inside it.
   Start("FullAppSilenceMode=0\r\nOrbitelFadInDur=3\r\n", L"start");
@@ -370,6 +396,7 @@ TEST_F(ShowHideEndToEnd, DeskModeStaysUnderOtherWindowsAndIgnoresEsc) {
   EXPECT_NE(ReadBytes(install_.settings_file()).find(Utf16Le("DeskMode=1")), std::string::npos);
 
   TestWindow other(L"ShowHideTestOther", {100, 100, 500, 400});
+  EXPECT_TRUE(Visible()) << "in desk mode losing the focus does not hide the launcher";
   // Clicking the launcher does not lift it over the other window.
   ClickAt(1500, 900);
   PumpFor(500ms);
