@@ -329,6 +329,36 @@ class ClientAreaAnimationScope {
   BOOL previous_ = TRUE;
 };
 
+// The window's layered alpha, or 255 when it is not layered.
+int WindowAlpha(HWND window) {
+  if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) return 255;
+  BYTE alpha = 255;
+  DWORD flags = 0;
+  if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA)) return 255;
+  return alpha;
+}
+
+TEST_F(ShowHideEndToEnd, TheSmoothStyleFadesTheWholeWindowInAndOut) {
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=2\r\nOrbitelFadInDur=3\r\nOrbitelFadOutDur=3\r\n",
+        L"start");
+  Toggle();
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1500ms);
+  const int rising = WindowAlpha(window_);
+  EXPECT_GT(rising, 10);
+  EXPECT_LT(rising, 245);
+  ASSERT_TRUE(PumpUntil([&] { return WindowAlpha(window_) == 255; }, 10s));
+  EXPECT_EQ(GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the alpha stays on";
+
+  Toggle();
+  PumpFor(1500ms);
+  EXPECT_TRUE(Visible());
+  const int falling = WindowAlpha(window_);
+  EXPECT_GT(falling, 10);
+  EXPECT_LT(falling, 245);
+  EXPECT_TRUE(BecomesHidden());
+}
+
 TEST_F(ShowHideEndToEnd, WithoutEffectThePageIsWholeFromTheFirstFrame) {
   struct Case {
     const char* style;
