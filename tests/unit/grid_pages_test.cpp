@@ -255,6 +255,8 @@ TEST_F(GridPages, TheTextBoxKeepsTheFocusWhenTheBoxMoves) {
 
 TEST_F(GridPages, AReloadKeepsTheSearchBoxAlive) {
   Load(Item(0, 0));
+  // A reload frees the items first, then the pages.
+  ClearItems(items_, document_);
   grid_->DestroyPageLayers();
   EXPECT_EQ(grid_->pnlSbox().Parent(), &grid_->RootMain());
   grid_->CreatePageLayer(0);
