@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as an items file. Whatever reads must write out in a form
-// that reads again and then writes itself unchanged, also after the tree that was
-// read has been edited the way the items code edits it.
+// that reads again and then writes itself unchanged. After the tree that was read
+// has been edited, its form must read again and settle after one save: removing
+// the element between two runs of text leaves mixed content, which settles so.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,12 @@ void ExpectStableWrite(const nimbril::XmlElement& root) {
   const auto again = nimbril::ParseXml(written);
   if (!again) std::abort();
   if (nimbril::WriteXml(*again) != written) std::abort();
+}
+
+void ExpectSettledWrite(const nimbril::XmlElement& root) {
+  const auto saved = nimbril::ParseXml(nimbril::WriteXml(root));
+  if (!saved) std::abort();
+  ExpectStableWrite(*saved);
 }
 
 // Rewrites, adds and removes attributes and elements all over the tree, reusing
@@ -41,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!root) return 0;
   ExpectStableWrite(*root);
   Edit(*root);
-  ExpectStableWrite(*root);
+  ExpectSettledWrite(*root);
   return 0;
 }
