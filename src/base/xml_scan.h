@@ -60,8 +60,7 @@ inline int StopMask(__m128i v, std::uint8_t cls) {
 
 // The first byte from p up to end that is of class cls (kValueStop or kTextStop),
 // or end. Sixteen bytes at a time where the machine allows; never reads past end.
-template <typename Char>
-inline Char* ScanUntil(Char* p, const char* end, std::uint8_t cls) {
+inline char* ScanUntil(char* p, const char* end, std::uint8_t cls) {
 #if defined(NIMBRIL_XML_SSE2)
   while (end - p >= 16) {
     const int mask = StopMask(Load16(p), cls);
