@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "base/text.h"
+#include "shell/registry_win.h"
+#include "shell/shell_entries.h"
+
 namespace nimbril::testing {
 
 PortableInstall::PortableInstall() {
@@ -10,6 +14,19 @@ PortableInstall::PortableInstall() {
   CopyTree(from + L"Res", dir_.path() + L"Res");
   CopyTree(from + L"Lang", dir_.path() + L"Lang");
   CreateDirectoryW(data_root().c_str(), nullptr);
+}
+
+PortableInstall::~PortableInstall() {
+  const UniqueRegKey run = CreateUserKey(kRunKey);
+  if (!run) return;
+  const std::optional<std::wstring> value = ReadStringValue(run.get(), kShellEntryName);
+  if (!value) return;
+  std::wstring_view line(*value);
+  if (!line.empty() && line.front() == L'"') line.remove_prefix(1);
+  const std::wstring& folder = dir_.path();
+  if (line.size() >= folder.size() && EqualsNoCase(line.substr(0, folder.size()), folder)) {
+    DeleteValue(run.get(), kShellEntryName);
+  }
 }
 
 LauncherProcess::~LauncherProcess() {

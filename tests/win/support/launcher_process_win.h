@@ -14,6 +14,10 @@ class PortableInstall {
  public:
   // Copies nimbril.exe, Res\ and Lang\ from beside the test program.
   PortableInstall();
+  // Also removes the autostart value a launcher started from this copy registered.
+  ~PortableInstall();
+  PortableInstall(const PortableInstall&) = delete;
+  PortableInstall& operator=(const PortableInstall&) = delete;
   const std::wstring& folder() const { return dir_.path(); }
   std::wstring exe() const { return dir_.path() + L"nimbril.exe"; }
   std::wstring data_root() const { return dir_.path() + L"AppData\\"; }
