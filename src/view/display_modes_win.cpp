@@ -209,7 +209,10 @@ void DisplayModes::SetRealTimeMode(bool on) {
   state_.real_time = on;
   view_.Host().SetRealTime(on);
   tmfps_.SetEnabled(on);
-  if (scene::TextNode* text = FindFrameRateText(view_.Grid())) {
+  LauncherGrid& grid = view_.Grid();
+  if (scene::TextNode* text = FindFrameRateText(grid)) {
+    // At the left end of the indicator strip, clear of the page dots.
+    text->SetBounds(kFrameRateTextLeftPx, 0, kFrameRateTextWidthPx, grid.lpi().Height());
     text->SetVisible(on);
     if (on) UpdateFrameRateText();
   }

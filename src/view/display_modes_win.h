@@ -17,6 +17,8 @@ class DisplayModes {
  public:
   static constexpr std::uint32_t kFrameRateTextMs = 300;
   static constexpr std::uint32_t kDeskResinkMs = 150;
+  static constexpr float kFrameRateTextLeftPx = 8;
+  static constexpr float kFrameRateTextWidthPx = 200;
 
   DisplayModes(HWND window, LauncherView& view, LauncherState& state);
   DisplayModes(const DisplayModes&) = delete;

@@ -473,6 +473,28 @@ TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   EXPECT_EQ(outer.bottom, 1080);
 }
 
+TEST_F(ShowHideEndToEnd, RealTimeModeShowsTheFrameRate) {
+  ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(0)));
+  Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\n", L"");
+  ASSERT_TRUE(BecomesVisible());
+  PumpFor(1s);
+  // The frame-rate text at the left end of the indicator strip, white on the backdrop.
+  const auto text_pixels = [] {
+    const Capture shot;
+    const std::uint32_t backdrop = shot.At(400, 1065);
+    int count = 0;
+    for (int y = 1052; y < 1080; ++y) {
+      for (int x = 0; x < 220; ++x) count += MaxChannelDiff(shot.At(x, y), backdrop) > 60;
+    }
+    return count;
+  };
+  EXPECT_EQ(text_pixels(), 0);
+  Command(kCmdRealTimeMode);
+  EXPECT_TRUE(PumpUntil([&] { return text_pixels() > 20; }, 5s)) << "no frame rate shown";
+  Command(kCmdRealTimeMode);
+  EXPECT_TRUE(PumpUntil([&] { return text_pixels() == 0; }, 5s)) << "the frame rate stays";
+}
+
 TEST_F(ShowHideEndToEnd, AutostartValueFollowsTheSettingAtStart) {
   struct Case {
     const char* settings;
