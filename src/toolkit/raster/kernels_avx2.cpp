@@ -163,7 +163,23 @@ NIMBRIL_AVX2 void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::p
     u += 8 * du;
     v += 8 * dv;
   }
-  ScalarKernels().bilinear_affine_span(dst + i, n - i, src, stride, u, v, du, dv, alpha);
+  if (i < n) {
+    // The last few pixels as a full step, the missing samples repeating the last
+    // (positions past the end may lie outside the source).
+    const int last = n - i - 1;
+    auto sample = [&](int k) { return std::min(k, last); };
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t ul = u + sample(k) * du, vl = v + sample(k) * dv;
+      const std::int32_t uh = u + sample(k + 4) * du, vh = v + sample(k + 4) * dv;
+      const Pixel* pl = src + (vl >> 16) * stride + (ul >> 16);
+      const Pixel* ph = src + (vh >> 16) * stride + (uh >> 16);
+      constexpr int kShift = 16 - kWeightBits, kMaskW = kWeightOne - 1;
+      q[k] = Sample2(pl, pl + stride, ph, ph + stride, (vl >> kShift) & kMaskW,
+                     (vh >> kShift) & kMaskW, (ul >> kShift) & kMaskW, (uh >> kShift) & kMaskW);
+    }
+    FinishPartial(dst + i, Pack8(q), FirstLanes(n - i), alpha, a16);
+  }
 }
 
 NIMBRIL_AVX2 void VerticalLerp(std::uint16_t* out, const Pixel* r0, const Pixel* r1, int n,
