@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/path_util.h"
+#include "base/text.h"
 #include "items/icon_canvas.h"
 #include "items/icon_compose.h"
 #include "items/icon_rules.h"
@@ -94,7 +96,76 @@ bool ReadIconPixels(HICON icon, IconPixels& pixels) {
   return true;
 }
 
+// A module loaded only to read its resources.
+struct ResourceModuleTraits {
+  static HMODULE Invalid() noexcept { return nullptr; }
+  static bool IsValid(HMODULE h) noexcept { return h != nullptr; }
+  static void Close(HMODULE h) noexcept { FreeLibrary(h); }
+};
+using UniqueResourceModule = UniqueResource<HMODULE, ResourceModuleTraits>;
+
+// The name of the first icon group, the one the shell shows for a program. Names
+// that are texts are copied: their pointers die with the enumeration.
+struct FirstIconGroup {
+  std::wstring text;
+  WORD id = 0;
+  bool found = false;
+  LPCWSTR Name() const { return text.empty() ? MAKEINTRESOURCEW(id) : text.c_str(); }
+};
+
+BOOL CALLBACK TakeFirstIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) noexcept {
+  auto* first = reinterpret_cast<FirstIconGroup*>(param);
+  try {
+    if (IS_INTRESOURCE(name)) {
+      first->id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+    } else {
+      first->text = name;
+    }
+    first->found = true;
+  } catch (...) {
+  }
+  return FALSE;
+}
+
+// A resource's bytes; they stay valid while the module is loaded.
+std::pair<const BYTE*, DWORD> ResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type) {
+  HRSRC found = FindResourceW(module, name, type);
+  if (!found) return {nullptr, 0};
+  HGLOBAL loaded = LoadResource(module, found);
+  const DWORD size = SizeofResource(module, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes || size == 0) return {nullptr, 0};
+  return {static_cast<const BYTE*>(bytes), size};
+}
+
+bool IsProgramFile(const std::wstring& path) {
+  return EqualsNoCase(ExtensionPart(path), L".exe") && FileExists(path);
+}
+
 }  // namespace
+
+UniqueIcon ProgramIconFromResources(const std::wstring& path, int size_px) {
+  UniqueResourceModule module(LoadLibraryExW(
+      path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  if (!module) return {};
+  FirstIconGroup group;
+  EnumResourceNamesW(module.get(), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirstIconGroup,
+                     reinterpret_cast<LONG_PTR>(&group));
+  if (!group.found) return {};
+  const auto [directory, directory_size] =
+      ResourceBytes(module.get(), group.Name(), MAKEINTRESOURCEW(14));
+  if (!directory || directory_size < 6) return {};
+  const int image_id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(directory), TRUE, size_px,
+                                                   size_px, LR_DEFAULTCOLOR);
+  if (image_id <= 0) return {};
+  const auto [image, image_size] =
+      ResourceBytes(module.get(), MAKEINTRESOURCEW(image_id), MAKEINTRESOURCEW(3) /* RT_ICON */);
+  if (!image) return {};
+  // Width and height 0: the image at its own size, so a program that only has a
+  // 48 px picture is not blown up.
+  return UniqueIcon(CreateIconFromResourceEx(const_cast<BYTE*>(image), image_size, TRUE,
+                                             0x00030000, 0, 0, LR_DEFAULTCOLOR));
+}
 
 ShellIconSize PreferredShellIconSize() {
   // Every system this program runs on has the jumbo list (version 6 and later).
@@ -139,6 +210,13 @@ bool ImageFileToPng(const std::wstring& source, const std::wstring& target) {
 bool ExtractIconToPng(const std::wstring& source, const std::wstring& target) {
   if (IsThumbnailPicture(source) && FileExists(source)) return ImageFileToPng(source, target);
   const ShellIconSize size = PreferredShellIconSize();
+  // The shell shows a program's own first icon; read it from the file so the
+  // result does not depend on a shell that hands out a generic picture instead.
+  if (IsProgramFile(source)) {
+    const int size_px = size == ShellIconSize::kJumbo ? kJumboIconPx : kLargeIconPx;
+    const UniqueIcon own = ProgramIconFromResources(source, size_px);
+    if (own && IconToPng(own.get(), target, size)) return true;
+  }
   const UniqueIcon icon = GetShellIcon(source, size);
   return icon && IconToPng(icon.get(), target, size);
 }

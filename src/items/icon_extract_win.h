@@ -18,6 +18,10 @@ ShellIconSize PreferredShellIconSize();
 // list of the size class. Null when the shell has none.
 UniqueIcon GetShellIcon(const std::wstring& path, ShellIconSize size);
 
+// The first icon of a program file, from its own resources: the image nearest to
+// size_px, at that image's own size. Null when the file has no icon.
+UniqueIcon ProgramIconFromResources(const std::wstring& path, int size_px);
+
 // The picture the cache stores for an icon (see MakeIconCanvas); empty on failure.
 raster::Bitmap IconToBitmap(HICON icon, ShellIconSize size);
 

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/file_io.h"
+#include "icons/icon_fixtures_win.h"
+#include "items/icon_extract_win.h"
+#include "support/test_support_win.h"
+#include "toolkit/image_codec_win.h"
+
+namespace nimbril {
+namespace {
+
+using testing::MakePicture;
+
+raster::Bitmap ReadPng(const std::wstring& file) {
+  std::optional<raster::Bitmap> b = DecodeImageFile(file);
+  return b ? std::move(*b) : raster::Bitmap();
+}
+
+bool SamePixels(const raster::Bitmap& a, const raster::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.At(x, y) != b.At(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+std::wstring ThisProgram() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return self;
+}
+
+void Put16(std::string& s, unsigned v) {
+  s.push_back(static_cast<char>(v & 0xFF));
+  s.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+// A copy of this test program carrying one icon group with a PNG image of each
+// size, every image filled with its own colour.
+bool MakeProgramWithIcon(const std::wstring& program,
+                         const std::vector<std::pair<int, std::uint32_t>>& sizes_and_colors) {
+  if (!CopyFileW(ThisProgram().c_str(), program.c_str(), FALSE)) return false;
+  HANDLE update = BeginUpdateResourceW(program.c_str(), FALSE);
+  if (!update) return false;
+  std::string group;
+  Put16(group, 0);
+  Put16(group, 1);
+  Put16(group, static_cast<unsigned>(sizes_and_colors.size()));
+  WORD id = 1;
+  bool ok = true;
+  for (const auto& [size, color] : sizes_and_colors) {
+    const raster::Bitmap b = MakePicture(size, size, [c = color](int, int) { return c; });
+    std::string png = *EncodePng(b.View());
+    ok = ok && UpdateResourceW(update, MAKEINTRESOURCEW(3), MAKEINTRESOURCEW(id),
+                               MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), png.data(),
+                               static_cast<DWORD>(png.size()));
+    group.push_back(static_cast<char>(size >= 256 ? 0 : size));
+    group.push_back(static_cast<char>(size >= 256 ? 0 : size));
+    group.push_back(0);
+    group.push_back(0);
+    Put16(group, 1);
+    Put16(group, 32);
+    Put16(group, static_cast<unsigned>(png.size() & 0xFFFF));
+    Put16(group, static_cast<unsigned>(png.size() >> 16));
+    Put16(group, id++);
+  }
+  ok = ok && UpdateResourceW(update, MAKEINTRESOURCEW(14), MAKEINTRESOURCEW(1),
+                             MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), group.data(),
+                             static_cast<DWORD>(group.size()));
+  return EndUpdateResourceW(update, !ok) && ok;
+}
+
+struct ProgramIconCase {
+  const char* name;
+  std::vector<std::pair<int, std::uint32_t>> images;
+  int expected_size;
+  std::uint32_t expected_color;
+};
+
+TEST(ExtractIconToPng, ProgramGetsItsOwnLargestIcon) {
+  const std::vector<ProgramIconCase> cases = {
+      {"256 and 48", {{48, 0xFF0000FFu}, {256, 0xFFFF0000u}, {32, 0xFF00FF00u}}, 256, 0xFFFF0000u},
+      {"48 only", {{16, 0xFFFF0000u}, {48, 0xFF00FF00u}, {32, 0xFF0000FFu}}, 48, 0xFF00FF00u},
+  };
+  testing::TempDir dir;
+  for (const ProgramIconCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring program = dir / L"tool.exe";
+    const std::wstring target = dir / L"tool.exe.png";
+    DeleteFileW(target.c_str());
+    ASSERT_TRUE(MakeProgramWithIcon(program, c.images));
+    ASSERT_TRUE(ExtractIconToPng(program, target));
+    const raster::Bitmap png = ReadPng(target);
+    ASSERT_EQ(png.Width(), c.expected_size);
+    ASSERT_EQ(png.Height(), c.expected_size);
+    EXPECT_EQ(png.At(c.expected_size / 2, c.expected_size / 2), c.expected_color);
+    EXPECT_EQ(png.At(c.expected_size - 1, c.expected_size - 1), c.expected_color);
+  }
+}
+
+// The icon of a system program is its own, not the picture of a plain document.
+TEST(ExtractIconToPng, SystemProgramsDoNotShareTheDocumentIcon) {
+  testing::TempDir dir;
+  wchar_t windows[MAX_PATH] = {};
+  ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  const std::wstring system = std::wstring(windows) + L"\\system32\\";
+  ASSERT_TRUE(testing::WriteBytes(dir / L"note.txt", "text"));
+  ASSERT_TRUE(ExtractIconToPng(dir / L"note.txt", dir / L"note.txt.png"));
+  const raster::Bitmap document = ReadPng(dir / L"note.txt.png");
+  ASSERT_FALSE(document.Empty());
+  std::vector<raster::Bitmap> seen;
+  for (const wchar_t* name : {L"notepad.exe", L"taskmgr.exe", L"cmd.exe"}) {
+    SCOPED_TRACE(std::string(name, name + wcslen(name)));
+    const std::wstring target = dir / (std::wstring(name) + L".png");
+    ASSERT_TRUE(ExtractIconToPng(system + name, target));
+    raster::Bitmap png = ReadPng(target);
+    ASSERT_FALSE(png.Empty());
+    EXPECT_FALSE(SamePixels(png, document));
+    for (const raster::Bitmap& other : seen) EXPECT_FALSE(SamePixels(png, other));
+    seen.push_back(std::move(png));
+  }
+}
+
+}  // namespace
+}  // namespace nimbril
