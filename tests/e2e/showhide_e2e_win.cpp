@@ -84,12 +84,13 @@ struct PageInk {
   int width() const { return right - left + 1; }
 };
 
-PageInk MeasurePage(const Capture& shot) {
-  const std::uint32_t background = shot.At(5, 5);
+// Inside `area`; the background is read at `ref`.
+PageInk MeasureArea(const Capture& shot, RECT area, POINT ref) {
+  const std::uint32_t background = shot.At(ref.x, ref.y);
   PageInk page;
-  page.left = shot.width();
-  for (int y = 60; y < 800; y += 2) {
-    for (int x = 0; x < shot.width(); ++x) {
+  page.left = area.right;
+  for (int y = area.top; y < area.bottom; y += 2) {
+    for (int x = area.left; x < area.right; ++x) {
       const int d = MaxChannelDiff(shot.At(x, y), background);
       if (d <= 40) continue;
       page.left = std::min(page.left, x);
@@ -98,6 +99,13 @@ PageInk MeasurePage(const Capture& shot) {
     }
   }
   return page;
+}
+
+// The icon rows of a full-screen launcher.
+PageInk MeasurePage(const Capture& shot) { return MeasureArea(shot, {0, 60, shot.width(), 800}, {5, 5}); }
+// Its first row only.
+PageInk MeasureFirstRow(const Capture& shot) {
+  return MeasureArea(shot, {0, 100, shot.width(), 200}, {5, 5});
 }
 
 // A 24-bit bottom-up BMP painted by `colour(x, y)`.
@@ -443,6 +451,10 @@ TEST_F(ShowHideEndToEnd, DeskModeStaysUnderOtherWindowsAndIgnoresEsc) {
 TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\n", L"");
   ASSERT_TRUE(BecomesVisible());
+  PumpFor(2s);
+  // The first row of icons, on the whole screen.
+  const PageInk full = MeasureFirstRow(Capture());
+  ASSERT_GT(full.width(), 1000);
   Command(kCmdWindowMode);
   ASSERT_TRUE(PumpUntil(
       [&] { return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_CAPTION) == WS_CAPTION && Visible(); },
@@ -455,6 +467,13 @@ TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   EXPECT_EQ(outer.top, 270);
   EXPECT_EQ(client.right, 960);
   EXPECT_EQ(client.bottom, 540);
+  // The same row at half scale inside the client area.
+  POINT origin{0, 0};
+  ClientToScreen(window_, &origin);
+  const PageInk half = MeasureArea(Capture(), {origin.x, origin.y + 50, origin.x + 960, origin.y + 100},
+                                   {origin.x + 5, origin.y + 5});
+  EXPECT_NEAR(half.left - origin.x, full.left / 2.0, 3);
+  EXPECT_NEAR(half.width(), full.width() / 2.0, 4);
 
   // In window mode the toggle only brings the window forward.
   Toggle();
@@ -471,6 +490,9 @@ TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   EXPECT_EQ(outer.top, 0);
   EXPECT_EQ(outer.right, 1920);
   EXPECT_EQ(outer.bottom, 1080);
+  const PageInk again = MeasureFirstRow(Capture());
+  EXPECT_NEAR(again.left, full.left, 2);
+  EXPECT_NEAR(again.right, full.right, 2);
 }
 
 TEST_F(ShowHideEndToEnd, RealTimeModeShowsTheFrameRate) {
