@@ -105,7 +105,7 @@ TEST(ExtractIconToPng, ProgramGetsItsOwnLargestIcon) {
 }
 
 // The icon of a system program is its own, not the picture of a plain document.
-TEST(ExtractIconToPng, SystemProgramsDoNotShareTheDocumentIcon) {
+TEST(ExtractIconToPng, ProgramsDoNotShareTheDocumentIcon) {
   testing::TempDir dir;
   wchar_t windows[MAX_PATH] = {};
   ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
@@ -115,11 +115,12 @@ TEST(ExtractIconToPng, SystemProgramsDoNotShareTheDocumentIcon) {
   const raster::Bitmap document = ReadPng(dir / L"note.txt.png");
   ASSERT_FALSE(document.Empty());
   std::vector<raster::Bitmap> seen;
-  for (const wchar_t* name : {L"notepad.exe", L"taskmgr.exe", L"cmd.exe"}) {
-    SCOPED_TRACE(std::string(name, name + wcslen(name)));
-    const std::wstring target = dir / (std::wstring(name) + L".png");
-    ASSERT_TRUE(ExtractIconToPng(system + name, target));
-    raster::Bitmap png = ReadPng(target);
+  for (const std::wstring& program :
+       {system + L"notepad.exe", system + L"taskmgr.exe", system + L"cmd.exe"}) {
+    SCOPED_TRACE(std::string(program.begin(), program.end()));
+    const std::wstring cached = dir / (std::to_wstring(seen.size()) + L".png");
+    ASSERT_TRUE(ExtractIconToPng(program, cached));
+    raster::Bitmap png = ReadPng(cached);
     ASSERT_FALSE(png.Empty());
     EXPECT_FALSE(SamePixels(png, document));
     for (const raster::Bitmap& other : seen) EXPECT_FALSE(SamePixels(png, other));
