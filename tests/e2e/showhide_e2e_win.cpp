@@ -357,6 +357,8 @@ TEST_F(ShowHideEndToEnd, TheSmoothStyleFadesTheWholeWindowInAndOut) {
   EXPECT_LT(rising, 245);
   ASSERT_TRUE(PumpUntil([&] { return WindowAlpha(window_) == 255; }, 10s));
   EXPECT_EQ(GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the alpha stays on";
+  // Full alpha comes with the effect's last frame; a toggle during the effect is dropped.
+  PumpFor(500ms);
 
   Toggle();
   PumpFor(1500ms);
