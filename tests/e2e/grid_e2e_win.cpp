@@ -318,6 +318,16 @@ class GridScreenshot : public ::testing::Test {
     const std::wstring document = install_.folder() + L"Read Me.txt";
     ASSERT_TRUE(WriteBytes(document, "Nimbril keeps the programs you use one keystroke away.\r\n"));
     ASSERT_TRUE(WriteBytes(install_.items_file(), RealisticItemsXml(Narrow(document))));
+    // A landscape of the machine's stand-in user behind the icons, as their own
+    // background picture, so the screenshot shows the blur over real colours.
+    const std::wstring picture = install_.folder() + L"Evening Lake.bmp";
+    LauncherProcess painter;
+    ASSERT_TRUE(painter.Start(ThisProgramFolder() + L"make_wallpaper.exe", L"\"" + picture + L"\""));
+    DWORD painted = 1;
+    ASSERT_TRUE(painter.WaitForExit(60s, &painted));
+    ASSERT_EQ(painted, 0u);
+    ASSERT_TRUE(WriteBytes(install_.settings_file(),
+                           "[Root]\r\nCustomBackgroundPicture=1\r\nBackgroundPicture=" + Narrow(picture) + "\r\n"));
     ASSERT_TRUE(launcher_.Start(install_.exe()));
     window_ = launcher_.WaitForWindow();
     ASSERT_NE(window_, nullptr);
