@@ -319,10 +319,11 @@ class GridScreenshot : public ::testing::Test {
     ASSERT_TRUE(WriteBytes(document, "Nimbril keeps the programs you use one keystroke away.\r\n"));
     ASSERT_TRUE(WriteBytes(install_.items_file(), RealisticItemsXml(Narrow(document))));
     // A landscape of the machine's stand-in user behind the icons, as their own
-    // background picture, so the screenshot shows the blur over real colours.
+    // background picture, so the screenshot shows the blur over real colours (half
+  // size is plenty for a blurred backdrop and quick to read).
     const std::wstring picture = install_.folder() + L"Evening Lake.bmp";
     LauncherProcess painter;
-    ASSERT_TRUE(painter.Start(ThisProgramFolder() + L"make_wallpaper.exe", L"\"" + picture + L"\""));
+    ASSERT_TRUE(painter.Start(ThisProgramFolder() + L"make_wallpaper.exe", L"\"" + picture + L"\" 960 540"));
     DWORD painted = 1;
     ASSERT_TRUE(painter.WaitForExit(60s, &painted));
     ASSERT_EQ(painted, 0u);
