@@ -73,3 +73,15 @@ nimbril_wine_stop() {
     rm -f "$prefix.xvfb.pid" "$prefix.display"
   fi
 }
+
+# Wine links the user's Desktop, Documents and the like to the host's home folder;
+# this makes them plain folders inside the prefix, so that what a program puts there
+# stays in the prefix.
+nimbril_wine_keep_home_inside() {
+  local prefix=$1 link
+  for link in "$prefix"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    rm -f "$link"
+    mkdir -p "$link"
+  done
+}

@@ -38,7 +38,6 @@ constexpr Shortcut kShortcuts[] = {
     {CSIDL_COMMON_PROGRAMS, L"", L"Task Manager", L"system32\\taskmgr.exe", L"Shows running programs"},
     {CSIDL_COMMON_PROGRAMS, L"", L"Control Panel", L"system32\\control.exe", L"Changes settings"},
     {CSIDL_COMMON_PROGRAMS, L"", L"Help", L"hh.exe", L"Reads help files"},
-    {CSIDL_COMMON_PROGRAMS, L"", L"DirectX Diagnostics", L"system32\\dxdiag.exe", L"Describes the graphics"},
     {CSIDL_COMMON_PROGRAMS, L"Accessories", L"Clock", L"system32\\clock.exe", L"Shows the time"},
     {CSIDL_COMMON_PROGRAMS, L"Accessories", L"File Manager", L"system32\\winefile.exe",
      L"Manages files"},
