@@ -138,6 +138,22 @@ std::pair<const BYTE*, DWORD> ResourceBytes(HMODULE module, LPCWSTR name, LPCWST
   return {static_cast<const BYTE*>(bytes), size};
 }
 
+// The picture at the file's index in the system image list of the size class.
+UniqueIcon SystemImageListIcon(const std::wstring& path, ShellIconSize size) {
+  ComApartment com;
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                      SHGFI_SYSICONINDEX | SHGFI_SHELLICONSIZE)) {
+    return {};
+  }
+  ComPtr<IImageList> list;
+  const int list_kind = size == ShellIconSize::kJumbo ? SHIL_JUMBO : SHIL_EXTRALARGE;
+  if (FAILED(SHGetImageList(list_kind, kIidImageList, list.put_void()))) return {};
+  HICON icon = nullptr;
+  if (FAILED(list->GetIcon(info.iIcon, ILD_NORMAL, &icon))) return {};
+  return UniqueIcon(icon);
+}
+
 bool IsProgramFile(const std::wstring& path) {
   return EqualsNoCase(ExtensionPart(path), L".exe") && FileExists(path);
 }
@@ -173,18 +189,14 @@ ShellIconSize PreferredShellIconSize() {
 }
 
 UniqueIcon GetShellIcon(const std::wstring& path, ShellIconSize size) {
-  ComApartment com;
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
-                      SHGFI_SYSICONINDEX | SHGFI_SHELLICONSIZE)) {
-    return {};
+  // The shell shows a program's own first icon; read it from the file so the
+  // result does not depend on a shell that hands out a generic picture instead.
+  if (IsProgramFile(path)) {
+    UniqueIcon own = ProgramIconFromResources(
+        path, size == ShellIconSize::kJumbo ? kJumboIconPx : kLargeIconPx);
+    if (own) return own;
   }
-  ComPtr<IImageList> list;
-  const int list_kind = size == ShellIconSize::kJumbo ? SHIL_JUMBO : SHIL_EXTRALARGE;
-  if (FAILED(SHGetImageList(list_kind, kIidImageList, list.put_void()))) return {};
-  HICON icon = nullptr;
-  if (FAILED(list->GetIcon(info.iIcon, ILD_NORMAL, &icon))) return {};
-  return UniqueIcon(icon);
+  return SystemImageListIcon(path, size);
 }
 
 raster::Bitmap IconToBitmap(HICON icon, ShellIconSize size) {
@@ -210,13 +222,6 @@ bool ImageFileToPng(const std::wstring& source, const std::wstring& target) {
 bool ExtractIconToPng(const std::wstring& source, const std::wstring& target) {
   if (IsThumbnailPicture(source) && FileExists(source)) return ImageFileToPng(source, target);
   const ShellIconSize size = PreferredShellIconSize();
-  // The shell shows a program's own first icon; read it from the file so the
-  // result does not depend on a shell that hands out a generic picture instead.
-  if (IsProgramFile(source)) {
-    const int size_px = size == ShellIconSize::kJumbo ? kJumboIconPx : kLargeIconPx;
-    const UniqueIcon own = ProgramIconFromResources(source, size_px);
-    if (own && IconToPng(own.get(), target, size)) return true;
-  }
   const UniqueIcon icon = GetShellIcon(source, size);
   return icon && IconToPng(icon.get(), target, size);
 }

@@ -14,8 +14,9 @@ enum class ShellIconSize { kJumbo, kExtraLarge };  // 256 and 48 pixels
 // The size class of this system: jumbo from version 6 on.
 ShellIconSize PreferredShellIconSize();
 
-// The icon the shell shows for a file, folder or drive, from its system image
-// list of the size class. Null when the shell has none.
+// The icon the shell shows for a file, folder or drive: a program's own first
+// icon (nearest the size class, at its own size), else the picture from the
+// system image list of the size class. Null when there is none.
 UniqueIcon GetShellIcon(const std::wstring& path, ShellIconSize size);
 
 // The first icon of a program file, from its own resources: the image nearest to
