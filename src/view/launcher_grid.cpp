@@ -73,6 +73,7 @@ LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings
   slide_->duration = kSlideSeconds;
   slide_->type = scene::AnimationType::Out;
   slide_->interpolation = scene::Interpolation::Quintic;
+  slide_->whole_steps = true;
   slide_->on_finish = [this](scene::Animation&) { OnSlideFinished(); };
 
   search_box_ = std::make_unique<SearchBox>(root);

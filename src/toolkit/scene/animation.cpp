@@ -100,7 +100,10 @@ void FloatAnimation::OnBegin() { from_ = start_from_current ? ReadProperty(start
 
 void FloatAnimation::Apply(double t) {
   const double eased = Ease(interpolation, type, t);
-  WriteProperty(static_cast<float>(from_ + (stop_value - from_) * eased));
+  double value = from_ + (stop_value - from_) * eased;
+  // Offsets from the target are rounded, so an aligned target keeps every step aligned.
+  if (whole_steps) value = stop_value + std::round(value - stop_value);
+  WriteProperty(static_cast<float>(value));
 }
 
 void FloatKeyAnimation::Apply(double t) {

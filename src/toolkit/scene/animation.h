@@ -70,6 +70,9 @@ class FloatAnimation final : public Animation {
   float start_value = 0;
   float stop_value = 0;
   bool start_from_current = false;  // take the start value when the pass begins
+  // Moves in whole steps towards stop_value: a layer that only moves stays sharp
+  // and its pictures keep their samples instead of being resampled every frame.
+  bool whole_steps = false;
   AnimationType type = AnimationType::In;
   Interpolation interpolation = Interpolation::Linear;
 

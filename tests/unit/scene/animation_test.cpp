@@ -1,5 +1,7 @@
 #include "toolkit/scene/animation.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "scene/scene_test_support.h"
@@ -163,6 +165,23 @@ TEST(FloatAnimation, EasedSlideFollowsItsCurve) {
   a.Start();
   f.Step(0.3);
   EXPECT_NEAR(f.node.X(), 1000 * Ease(Interpolation::Quintic, AnimationType::Out, 0.5), 1e-2);
+}
+
+TEST(FloatAnimation, WholeStepsStayAlignedWithAFractionalStart) {
+  // A slide that was stopped half-way resumes from a fractional position; every
+  // step after that must land on whole pixels counted from the target.
+  AnimFixture f;
+  FloatAnimation& a = f.Make(L"Position.X", 10.5f, -1910.25f, 0.6);
+  a.whole_steps = true;
+  a.type = AnimationType::Out;
+  a.interpolation = Interpolation::Quintic;
+  a.Start();
+  for (int frame = 0; frame < 40; ++frame) {
+    f.Step(1.0 / 60);
+    const float offset = f.node.X() - a.stop_value;
+    EXPECT_FLOAT_EQ(offset, std::round(offset)) << "frame " << frame;
+  }
+  EXPECT_FLOAT_EQ(f.node.X(), -1910.25f);
 }
 
 TEST(FireAndForget, AnimatesFromCurrentAndDiscardsItself) {
