@@ -74,9 +74,12 @@ SlotPosition SlotLayerPosition(const GridMetrics& m, int index) {
   const int row = index / m.columns;
   const float s = static_cast<float>(m.icon_size);
   SlotPosition p;
-  p.left = m.margin_left - 2 * s / 4 + col * static_cast<float>(m.cell_width + m.column_gap);
-  p.top = m.margin_top - m.item_layer_height / 4.0f +
-          row * static_cast<float>(m.cell_height + m.vert_space);
+  // Whole pixels: a layer at a fractional position draws every icon and caption
+  // resampled, which blurs them.
+  p.left = static_cast<float>(RoundHalfEven(m.margin_left - 2 * s / 4 +
+                                            col * static_cast<double>(m.cell_width + m.column_gap)));
+  p.top = static_cast<float>(RoundHalfEven(m.margin_top - m.item_layer_height / 4.0 +
+                                           row * static_cast<double>(m.cell_height + m.vert_space)));
   return p;
 }
 

@@ -7,6 +7,7 @@
 #include "toolkit/scene/node.h"
 #include "toolkit/scene/text_node.h"
 #include "view/grid_metrics.h"
+#include "view/grid_rounding.h"
 
 namespace nimbril {
 
@@ -63,14 +64,18 @@ ItemScene& BuildItemScene(scene::Node& host, TscItemData& item, const GridMetric
 void SizeItemScene(ItemScene& o, const GridMetrics& m) {
   const float s = static_cast<float>(m.icon_size);
   const float h = static_cast<float>(m.item_layer_height);
+  // Offsets on whole pixels (an odd icon size would put them on halves), so the
+  // icon and its caption are drawn sharp.
+  const float half = static_cast<float>(RoundHalfEven(m.icon_size / 2.0));
+  const float quarter = static_cast<float>(RoundHalfEven(m.icon_size / 4.0));
+  const float caption_top = static_cast<float>(RoundHalfEven(1.5 * m.icon_size)) + 3;
   if (o.ItemLayer) o.ItemLayer->SetSize(2 * s, h);
   if (o.ShadowImage) o.ShadowImage->SetBounds(0, 0, 2 * s, h);
-  if (o.IconImage) o.IconImage->SetBounds(s / 2, s / 2, s, s);
+  if (o.IconImage) o.IconImage->SetBounds(half, half, s, s);
   if (o.CaptionText) {
-    o.CaptionText->SetBounds(s / 4, 1.5f * s + 3, 1.5f * s,
-                             static_cast<float>(m.caption_height));
+    o.CaptionText->SetBounds(quarter, caption_top, 1.5f * s, static_cast<float>(m.caption_height));
   }
-  if (o.CloseBox) o.CloseBox->SetBounds(s / 2 - 11, s / 2 - 11, 22, 22);
+  if (o.CloseBox) o.CloseBox->SetBounds(half - 11, half - 11, 22, 22);
 }
 
 void MoveItemLayer(ItemScene& o, scene::Node& parent) {

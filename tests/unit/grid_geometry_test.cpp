@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "view/grid_metrics.h"
@@ -33,6 +35,24 @@ TEST(GridMetrics, DefaultsOnAFullHdMonitor) {
   EXPECT_FLOAT_EQ(SlotLayerPosition(m, 0).top + s / 2.0f, 110.0f);
   // Second row: one cell height (60 + 3 + 25) plus the vertical space below.
   EXPECT_FLOAT_EQ(SlotLayerPosition(m, 7).top - SlotLayerPosition(m, 0).top, 88.0f + 35.0f);
+}
+
+// A layer on a half pixel draws its icon and caption resampled and blurred: every
+// slot lands on whole pixels, whatever the caption height or icon size.
+TEST(GridMetrics, SlotsLandOnWholePixels) {
+  struct Case { int icon_size; double text_height; };
+  const Case cases[] = {{60, 16.25}, {60, 17}, {45, 16.25}, {45, 18.5}, {33, 15}, {101, 17}};
+  for (const Case& c : cases) {
+    GridSettings settings;
+    settings.icon_size = c.icon_size;
+    GridMetrics m = ComputeGridMetrics(settings, 1920, 1050);
+    ApplyCaptionMeasurement(m, c.text_height);
+    for (int index : {0, 1, 6, 7, 34}) {
+      const SlotPosition p = SlotLayerPosition(m, index);
+      EXPECT_FLOAT_EQ(p.left, std::round(p.left)) << c.icon_size << " " << index;
+      EXPECT_FLOAT_EQ(p.top, std::round(p.top)) << c.icon_size << " " << c.text_height << " " << index;
+    }
+  }
 }
 
 TEST(GridMetrics, CellWidthRoundsHalfToEven) {
