@@ -379,17 +379,22 @@ TEST_F(GridScreenshot, LauncherWithRealProgramsIsSavedForALook) {
   const int text_left = frame_left + 32;
   const int text_right = frame_left + 250;
   ASSERT_FALSE(shot.BrightCentreX(text_left, frame_mid_y - 9, text_right, frame_mid_y + 9).has_value());
-  Click(frame_left + 134, frame_mid_y);
-  PumpFor(300ms);
-  SendKeys({'N'});
-  SendKeys({'O'});
-  SendKeys({'T'});
-  SendKeys({'E'});
-  PumpFor(500ms);
-  const ScreenShot typed;
-  typed.SavePng(folder + L"launcher_typed.png");
-  EXPECT_TRUE(typed.BrightCentreX(text_left, frame_mid_y - 9, text_right, frame_mid_y + 9).has_value())
-      << "the typed text does not show in the search box";
+  // Wine can drop a click while it activates a window: click again (at most three
+  // times) until the typed text shows.
+  bool text_shows = false;
+  for (int attempt = 0; attempt < 3 && !text_shows; ++attempt) {
+    Click(frame_left + 134, frame_mid_y);
+    PumpFor(300ms);
+    SendKeys({'N'});
+    SendKeys({'O'});
+    SendKeys({'T'});
+    SendKeys({'E'});
+    PumpFor(500ms);
+    const ScreenShot typed;
+    typed.SavePng(folder + L"launcher_typed.png");
+    text_shows = typed.BrightCentreX(text_left, frame_mid_y - 9, text_right, frame_mid_y + 9).has_value();
+  }
+  EXPECT_TRUE(text_shows) << "the typed text does not show in the search box";
 
   // Captions under the icons of the first row.
   for (int col = 0; col < 7; ++col) {
