@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/launcher_process_win.h"
-#include "toolkit/image_codec_win.h"
-#include "toolkit/raster/bitmap.h"
+#include "launcher_e2e_fixture_win.h"
+#include "support/screen_capture_win.h"
+#include "support/send_input_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -24,103 +24,6 @@ constexpr int kFirstIconLeft = 100;
 constexpr int kIconTop = 110;
 constexpr int kColumnStep = 277;
 
-// The whole screen as 0x00RRGGBB, row by row from the top.
-class ScreenShot {
- public:
-  ScreenShot() {
-    width_ = GetSystemMetrics(SM_CXSCREEN);
-    height_ = GetSystemMetrics(SM_CYSCREEN);
-    pixels_.resize(static_cast<std::size_t>(width_) * height_);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-      HGDIOBJ old = SelectObject(memory, dib);
-      BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
-      GdiFlush();
-      const auto* src = static_cast<const std::uint32_t*>(bits);
-      for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = src[i] & 0xFFFFFF;
-      SelectObject(memory, old);
-      DeleteObject(dib);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
-
-  std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  // Where nothing is drawn the background shows: a plain desktop colour here, since
-  // the virtual desktop has no wallpaper. The top-right corner is never covered.
-  std::uint32_t Fill() const { return At(width_ - 1, 0); }
-  static bool Bright(std::uint32_t c) {
-    return ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 150 && (c & 0xFF) > 150;
-  }
-  // Horizontal centre of the bright pixels inside the box, or nullopt when none.
-  std::optional<double> BrightCentreX(int left, int top, int right, int bottom) const {
-    int min_x = right, max_x = left - 1;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        if (Bright(At(x, y))) {
-          min_x = std::min(min_x, x);
-          max_x = std::max(max_x, x);
-        }
-      }
-    }
-    if (max_x < min_x) return std::nullopt;
-    return (min_x + max_x + 1) / 2.0;
-  }
-  bool OnlyFill(int left, int top, int right, int bottom) const {
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        if (At(x, y) != Fill()) return false;
-      }
-    }
-    return true;
-  }
-  // Saves a 32-bit bottom-up BMP for a person to look at.
-  void Save(const std::wstring& path) const {
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER head{};
-    head.biSize = sizeof(head);
-    head.biWidth = width_;
-    head.biHeight = height_;
-    head.biPlanes = 1;
-    head.biBitCount = 32;
-    const std::size_t bytes = pixels_.size() * 4;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(head);
-    file.bfSize = static_cast<DWORD>(file.bfOffBits + bytes);
-    std::string out(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.append(reinterpret_cast<const char*>(&head), sizeof(head));
-    for (int y = height_ - 1; y >= 0; --y) {
-      out.append(reinterpret_cast<const char*>(&pixels_[static_cast<std::size_t>(y) * width_]),
-                 static_cast<std::size_t>(width_) * 4);
-    }
-    WriteBytes(path, out);
-  }
-  // Saves an opaque PNG.
-  bool SavePng(const std::wstring& path) const {
-    raster::Bitmap picture(width_, height_);
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) picture.At(x, y) = 0xFF000000u | At(x, y);
-    }
-    return nimbril::SavePng(picture.View(), path);
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
-};
-
 std::string ItemsXml(int count) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>";
   for (int i = 0; i < count; ++i) {
@@ -130,90 +33,24 @@ std::string ItemsXml(int count) {
   return xml + "</shortcuts>";
 }
 
-void SendKeys(std::initializer_list<WORD> down_then_up) {
-  std::vector<INPUT> inputs;
-  for (WORD key : down_then_up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    inputs.push_back(in);
-  }
-  for (auto it = down_then_up.end(); it != down_then_up.begin();) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = *--it;
-    in.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(in);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-void MoveMouse(int x, int y) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof(in));
-}
-
-void Wheel(int delta) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.mouseData = static_cast<DWORD>(delta);
-  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-  SendInput(1, &in, sizeof(in));
-}
-
-void Click(int x, int y) {
-  MoveMouse(x, y);
-  PumpFor(100ms);
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
-}
-
-std::string Utf16Le(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
-class GridEndToEnd : public ::testing::Test {
+class GridEndToEnd : public LauncherEndToEnd {
  protected:
   void SetUp() override {
-    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
     ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(40)));
-    ASSERT_TRUE(launcher_.Start(install_.exe()));
-    window_ = launcher_.WaitForWindow();
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(StartShown());
     SetForegroundWindow(window_);
     PumpFor(1500ms);  // the appear effect and first frames
   }
-  void TearDown() override {
-    if (window_) SendCopyData(window_, "exit");
-    launcher_.WaitForExit(10s);
-  }
   // Page 0 shows all seven columns; page 1 holds only five items.
-  static bool ShowsFirstPage(const ScreenShot& shot) {
+  static bool ShowsFirstPage(const ScreenCapture& shot) {
     return shot.BrightCentreX(1750, kIconTop - 5, 1840, kIconTop + kIconSize + 5).has_value();
   }
-
-  PortableInstall install_;
-  LauncherProcess launcher_;
-  HWND window_ = nullptr;
 };
 
 TEST_F(GridEndToEnd, IconsSitAtTheirSlotsAndPagesSlideByWheelAndDot) {
-  ScreenShot shot;
+  ScreenCapture shot;
   ASSERT_EQ(shot.width(), 1920);
-  shot.Save(ThisProgramFolder() + L"grid_e2e_launcher.bmp");
+  shot.SaveBmp(ThisProgramFolder() + L"grid_e2e_launcher.bmp");
   for (int col = 0; col < 7; ++col) {
     const int left = kFirstIconLeft + col * kColumnStep;
     const auto centre = shot.BrightCentreX(left - 5, kIconTop - 5, left + kIconSize + 5,
@@ -229,7 +66,7 @@ TEST_F(GridEndToEnd, IconsSitAtTheirSlotsAndPagesSlideByWheelAndDot) {
   PumpFor(200ms);
   Wheel(-WHEEL_DELTA);
   PumpFor(1500ms);
-  const ScreenShot second_page;
+  const ScreenCapture second_page;
   EXPECT_FALSE(ShowsFirstPage(second_page)) << "the wheel did not slide to page 2";
   EXPECT_TRUE(second_page.BrightCentreX(95, kIconTop - 5, 165, kIconTop + kIconSize + 5).has_value());
 
@@ -237,7 +74,7 @@ TEST_F(GridEndToEnd, IconsSitAtTheirSlotsAndPagesSlideByWheelAndDot) {
   int dot_x = -1;
   for (int x = 0; x < 1920 && dot_x < 0; ++x) {
     for (int y = 1050; y < 1080; ++y) {
-      if (ScreenShot::Bright(second_page.At(x, y)) || second_page.At(x, y) != second_page.Fill()) {
+      if (ScreenCapture::Bright(second_page.At(x, y)) || second_page.At(x, y) != second_page.Fill()) {
         dot_x = x + 4;
         break;
       }
@@ -246,7 +83,7 @@ TEST_F(GridEndToEnd, IconsSitAtTheirSlotsAndPagesSlideByWheelAndDot) {
   ASSERT_GE(dot_x, 0) << "no page dots";
   Click(dot_x, 1065);
   PumpFor(1500ms);
-  EXPECT_TRUE(ShowsFirstPage(ScreenShot())) << "the first dot did not slide back to page 1";
+  EXPECT_TRUE(ShowsFirstPage(ScreenCapture())) << "the first dot did not slide back to page 1";
 }
 
 TEST_F(GridEndToEnd, CtrlRightWidensTheMarginsAndPersistsThem) {
@@ -258,7 +95,7 @@ TEST_F(GridEndToEnd, CtrlRightWidensTheMarginsAndPersistsThem) {
       },
       10s));
   PumpFor(500ms);
-  const ScreenShot shot;
+  const ScreenCapture shot;
   const auto centre = shot.BrightCentreX(kFirstIconLeft - 5, kIconTop - 5,
                                          kFirstIconLeft + kIconSize + 10, kIconTop + kIconSize + 5);
   ASSERT_TRUE(centre.has_value());
@@ -305,16 +142,9 @@ std::string RealisticItemsXml(const std::string& document_path) {
   return xml + "</shortcuts>";
 }
 
-std::string Narrow(const std::wstring& ascii) {
-  std::string out;
-  for (wchar_t c : ascii) out.push_back(static_cast<char>(c));
-  return out;
-}
-
-class GridScreenshot : public ::testing::Test {
+class GridScreenshot : public LauncherEndToEnd {
  protected:
   void SetUp() override {
-    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
     const std::wstring document = install_.folder() + L"Read Me.txt";
     ASSERT_TRUE(WriteBytes(document, "Nimbril keeps the programs you use one keystroke away.\r\n"));
     ASSERT_TRUE(WriteBytes(install_.items_file(), RealisticItemsXml(Narrow(document))));
@@ -329,22 +159,9 @@ class GridScreenshot : public ::testing::Test {
     ASSERT_EQ(painted, 0u);
     ASSERT_TRUE(WriteBytes(install_.settings_file(),
                            "[Root]\r\nCustomBackgroundPicture=1\r\nBackgroundPicture=" + Narrow(picture) + "\r\n"));
-    ASSERT_TRUE(launcher_.Start(install_.exe()));
-    window_ = launcher_.WaitForWindow();
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(StartShown());
     SetForegroundWindow(window_);
   }
-  void TearDown() override {
-    if (window_) SendCopyData(window_, "exit");
-    launcher_.WaitForExit(10s);
-  }
-
-  std::wstring Icons() const { return install_.data_root() + L"Shortcuts\\Icons\\"; }
-
-  PortableInstall install_;
-  LauncherProcess launcher_;
-  HWND window_ = nullptr;
 };
 
 TEST_F(GridScreenshot, LauncherWithRealProgramsIsSavedForALook) {
@@ -353,7 +170,7 @@ TEST_F(GridScreenshot, LauncherWithRealProgramsIsSavedForALook) {
   PumpUntil([&] { return GetFileAttributesW((Icons() + L"dxdiag.exe.png").c_str()) != INVALID_FILE_ATTRIBUTES; },
             60s);
   PumpFor(1500ms);
-  const ScreenShot shot;
+  const ScreenCapture shot;
   ASSERT_EQ(shot.width(), 1920);
   const std::wstring folder = ThisProgramFolder() + L"..\\screenshots\\";
   CreateDirectoryW(folder.c_str(), nullptr);
@@ -390,7 +207,7 @@ TEST_F(GridScreenshot, LauncherWithRealProgramsIsSavedForALook) {
     SendKeys({'T'});
     SendKeys({'E'});
     PumpFor(500ms);
-    const ScreenShot typed;
+    const ScreenCapture typed;
     typed.SavePng(folder + L"launcher_typed.png");
     text_shows = typed.BrightCentreX(text_left, frame_mid_y - 9, text_right, frame_mid_y + 9).has_value();
   }

@@ -11,7 +11,9 @@
 
 #include "base/file_io.h"
 #include "items/icon_compose.h"
-#include "support/launcher_process_win.h"
+#include "launcher_e2e_fixture_win.h"
+#include "support/icon_fixtures_win.h"
+#include "support/screen_capture_win.h"
 #include "toolkit/image_codec_win.h"
 
 namespace nimbril::testing {
@@ -26,35 +28,6 @@ constexpr int kColumnStep = 277;
 constexpr std::uint32_t kFill = 0x303030;  // the scene's fill where nothing is drawn
 constexpr raster::Argb kOrange = 0xFFFF8000u;
 constexpr wchar_t kFolderGuid[] = L"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
-
-// The screen as 0x00RRGGBB.
-std::vector<std::uint32_t> CaptureScreen(int& width, int& height) {
-  width = GetSystemMetrics(SM_CXSCREEN);
-  height = GetSystemMetrics(SM_CYSCREEN);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* src = static_cast<const std::uint32_t*>(bits);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = src[i] & 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(dib);
-  }
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
 
 int Channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
@@ -76,24 +49,6 @@ std::uint32_t OverFill(raster::Pixel p) {
   return out;
 }
 
-// Saves the capture as a 32-bit top-down BMP for a person to look at.
-void SaveScreen(const std::vector<std::uint32_t>& pixels, int width, int height, const std::wstring& path) {
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER head{};
-  head.biSize = sizeof(head);
-  head.biWidth = width;
-  head.biHeight = -height;
-  head.biPlanes = 1;
-  head.biBitCount = 32;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(head);
-  file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size() * 4);
-  std::string out(reinterpret_cast<const char*>(&file), sizeof(file));
-  out.append(reinterpret_cast<const char*>(&head), sizeof(head));
-  out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
-  WriteBytes(path, out);
-}
-
 // Where the icon of a slot is drawn: the grid's top-left corner of the slot, give or
 // take the caption's share of the cell height.
 struct Placement {
@@ -104,14 +59,14 @@ struct Placement {
 // Mean per-channel difference between the screen at the placement and the picture,
 // over the mask's opaque pixels (where neither the background nor the shadow shows
 // through).
-double MeanDifference(const std::vector<std::uint32_t>& screen, int screen_width, Placement at,
+double MeanDifference(const ScreenCapture& screen, Placement at,
                       const raster::Bitmap& expected, const raster::Bitmap& mask) {
   double sum = 0;
   int count = 0;
   for (int y = 2; y < kIconSize - 2; ++y) {
     for (int x = 2; x < kIconSize - 2; ++x) {
       if (raster::AlphaOf(mask.At(x, y)) != 255) continue;
-      const std::uint32_t shown = screen[static_cast<std::size_t>(at.top + y) * screen_width + at.left + x];
+      const std::uint32_t shown = screen.At(at.left + x, at.top + y);
       const std::uint32_t want = OverFill(expected.At(x, y));
       for (int shift : {16, 8, 0}) sum += std::abs(Channel(shown, shift) - Channel(want, shift));
       count += 3;
@@ -121,7 +76,7 @@ double MeanDifference(const std::vector<std::uint32_t>& screen, int screen_width
 }
 
 // The placement near the slot's nominal corner where the picture matches best.
-Placement BestPlacement(const std::vector<std::uint32_t>& screen, int screen_width, int slot,
+Placement BestPlacement(const ScreenCapture& screen, int slot,
                         const raster::Bitmap& picture) {
   const int nominal_left = kFirstIconLeft + slot * kColumnStep;
   Placement best{nominal_left, kIconTop};
@@ -129,7 +84,7 @@ Placement BestPlacement(const std::vector<std::uint32_t>& screen, int screen_wid
   for (int dy = -10; dy <= 10; ++dy) {
     for (int dx = -4; dx <= 4; ++dx) {
       const Placement at{nominal_left + dx, kIconTop + dy};
-      const double d = MeanDifference(screen, screen_width, at, picture, picture);
+      const double d = MeanDifference(screen, at, picture, picture);
       if (d < best_difference) {
         best_difference = d;
         best = at;
@@ -143,17 +98,13 @@ std::string ItemXml(const std::string& text, const std::string& path, int index)
   return "<item text=\"" + text + "\" path=\"" + path + "\" index=\"" + std::to_string(index) + "\"/>";
 }
 
-class IconsEndToEnd : public ::testing::Test {
+class IconsEndToEnd : public LauncherEndToEnd {
  protected:
   void SetUp() override {
-    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
-    raster::Bitmap photo(200, 100);
-    photo.Fill(raster::Premultiply(kOrange));
+    const raster::Bitmap photo = MakePicture(200, 100, [](int, int) { return kOrange; });
     ASSERT_TRUE(SavePng(photo.View(), install_.folder() + L"photo.png"));
-    std::string photo_path;
-    for (wchar_t c : install_.folder() + L"photo.png") photo_path.push_back(static_cast<char>(c));
-    std::string guid;
-    for (const wchar_t* c = kFolderGuid; *c; ++c) guid.push_back(static_cast<char>(*c));
+    const std::string photo_path = Narrow(install_.folder() + L"photo.png");
+    const std::string guid = Narrow(kFolderGuid);
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>" + ItemXml("Photo", photo_path, 0) +
         ItemXml("Notepad", "C:\\windows\\notepad.exe", 1) + ItemXml("Regedit", "C:\\windows\\regedit.exe", 2) +
@@ -162,21 +113,8 @@ class IconsEndToEnd : public ::testing::Test {
         ItemXml("Photo", photo_path, 0) + ItemXml("Notepad", "C:\\windows\\notepad.exe", 1) + "</item>" +
         "</shortcuts>";
     ASSERT_TRUE(WriteBytes(install_.items_file(), xml));
-    ASSERT_TRUE(launcher_.Start(install_.exe()));
-    window_ = launcher_.WaitForWindow();
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(StartShown());
   }
-  void TearDown() override {
-    if (window_) SendCopyData(window_, "exit");
-    launcher_.WaitForExit(10s);
-  }
-
-  std::wstring Icons() const { return install_.data_root() + L"Shortcuts\\Icons\\"; }
-
-  PortableInstall install_;
-  LauncherProcess launcher_;
-  HWND window_ = nullptr;
 };
 
 TEST_F(IconsEndToEnd, CachedIconsAndTheFolderCompositeAreOnScreen) {
@@ -195,11 +133,9 @@ TEST_F(IconsEndToEnd, CachedIconsAndTheFolderCompositeAreOnScreen) {
     ASSERT_TRUE(PumpUntil([&] { return FileExists(slot.cached); }, 60s)) << "not cached: " << slot.index;
   }
   PumpFor(1000ms);  // the last pictures handed over and drawn
-  int width = 0;
-  int height = 0;
-  const std::vector<std::uint32_t> screen = CaptureScreen(width, height);
-  ASSERT_EQ(width, 1920);
-  SaveScreen(screen, width, height, ThisProgramFolder() + L"icons_e2e_launcher.bmp");
+  const ScreenCapture screen;
+  ASSERT_EQ(screen.width(), 1920);
+  screen.SaveBmp(ThisProgramFolder() + L"icons_e2e_launcher.bmp");
 
   const raster::Bitmap loading = IconAsDrawn(install_.folder() + L"Res\\Images\\Loading.png");
   ASSERT_FALSE(loading.Empty());
@@ -207,16 +143,16 @@ TEST_F(IconsEndToEnd, CachedIconsAndTheFolderCompositeAreOnScreen) {
   for (const Slot& slot : slots) {
     const raster::Bitmap expected = IconAsDrawn(slot.cached);
     ASSERT_FALSE(expected.Empty()) << slot.index;
-    const Placement at = BestPlacement(screen, width, slot.index, expected);
+    const Placement at = BestPlacement(screen, slot.index, expected);
     placements.push_back(at);
-    const double to_icon = MeanDifference(screen, width, at, expected, expected);
-    const double to_loading = MeanDifference(screen, width, at, loading, expected);
+    const double to_icon = MeanDifference(screen, at, expected, expected);
+    const double to_loading = MeanDifference(screen, at, loading, expected);
     EXPECT_LT(to_icon, 12.0) << "slot " << slot.index << " does not show its cached icon";
     EXPECT_GT(to_loading, to_icon + 20.0) << "slot " << slot.index << " still looks like the loading picture";
   }
 
   // The picture document is a centred thumbnail: orange across the middle of its slot.
-  const auto pixel = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * width + x]; };
+  const auto pixel = [&](int x, int y) { return screen.At(x, y); };
   const std::uint32_t middle = pixel(placements[0].left + kIconSize / 2, placements[0].top + kIconSize / 2);
   EXPECT_NEAR(Channel(middle, 16), 0xFF, 8);
   EXPECT_NEAR(Channel(middle, 8), 0x80, 8);

@@ -15,65 +15,15 @@
 
 #include "shell/registry_win.h"
 #include "shell/shell_entries.h"
-#include "support/launcher_process_win.h"
+#include "launcher_e2e_fixture_win.h"
+#include "support/screen_capture_win.h"
+#include "support/send_input_win.h"
 #include "view/launcher_commands.h"
 
 namespace nimbril::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-Rgb ToRgb(std::uint32_t c) {
-  return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-          static_cast<int>(c & 0xFF)};
-}
-
-int MaxChannelDiff(std::uint32_t a, std::uint32_t b) {
-  const Rgb x = ToRgb(a), y = ToRgb(b);
-  return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)});
-}
-
-// The whole screen as 0x00RRGGBB, row by row from the top.
-class Capture {
- public:
-  Capture() {
-    width_ = GetSystemMetrics(SM_CXSCREEN);
-    height_ = GetSystemMetrics(SM_CYSCREEN);
-    pixels_.resize(static_cast<std::size_t>(width_) * height_);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-      HGDIOBJ old = SelectObject(memory, dib);
-      BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
-      GdiFlush();
-      const auto* src = static_cast<const std::uint32_t*>(bits);
-      for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = src[i] & 0xFFFFFF;
-      SelectObject(memory, old);
-      DeleteObject(dib);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
-  std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  int width() const { return width_; }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
-};
 
 // What the page shows over a plain background: the horizontal extent of everything
 // that stands out from it in the icon rows, and how strongly it stands out in all.
@@ -85,7 +35,7 @@ struct PageInk {
 };
 
 // Inside `area`; the background is read at `ref`.
-PageInk MeasureArea(const Capture& shot, RECT area, POINT ref) {
+PageInk MeasureArea(const ScreenCapture& shot, RECT area, POINT ref) {
   const std::uint32_t background = shot.At(ref.x, ref.y);
   PageInk page;
   page.left = area.right;
@@ -102,40 +52,10 @@ PageInk MeasureArea(const Capture& shot, RECT area, POINT ref) {
 }
 
 // The icon rows of a full-screen launcher.
-PageInk MeasurePage(const Capture& shot) { return MeasureArea(shot, {0, 60, shot.width(), 800}, {5, 5}); }
+PageInk MeasurePage(const ScreenCapture& shot) { return MeasureArea(shot, {0, 60, shot.width(), 800}, {5, 5}); }
 // Its first row only.
-PageInk MeasureFirstRow(const Capture& shot) {
+PageInk MeasureFirstRow(const ScreenCapture& shot) {
   return MeasureArea(shot, {0, 100, shot.width(), 200}, {5, 5});
-}
-
-// A 24-bit bottom-up BMP painted by `colour(x, y)`.
-std::string Bmp(int width, int height, const std::function<Rgb(int, int)>& colour) {
-  const int row = (width * 3 + 3) & ~3;
-  const int image = row * height;
-  std::string out(54 + image, '\0');
-  auto put32 = [&](std::size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + image);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, image);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = colour(x, height - 1 - y);
-      const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-      out[at] = static_cast<char>(c.b);
-      out[at + 1] = static_cast<char>(c.g);
-      out[at + 2] = static_cast<char>(c.r);
-    }
-  }
-  return out;
 }
 
 std::string ItemsXml(int count) {
@@ -145,26 +65,6 @@ std::string ItemsXml(int count) {
            "\" path=\"C:\\windows\\notepad.exe\" page=\"0\" index=\"" + std::to_string(i) + "\"/>";
   }
   return xml + "</shortcuts>";
-}
-
-// The temporary folders are plain ASCII.
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::string Utf16Le(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
-void PressKey(WORD key) {
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = key;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof(INPUT));
 }
 
 std::optional<std::wstring> RunValue() {
@@ -181,17 +81,6 @@ void SetRunValue(const std::wstring& value) {
 
 void DeleteRunValue() {
   if (const UniqueRegKey key = CreateUserKey(kRunKey)) DeleteValue(key.get(), kShellEntryName);
-}
-
-void ClickAt(int x, int y) {
-  INPUT in[3]{};
-  in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
-  in[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, in, sizeof(INPUT));
 }
 
 // A plain top-level window of the test's own, of any class name.
@@ -222,16 +111,14 @@ class TestWindow {
   HWND window_ = nullptr;
 };
 
-class ShowHideEndToEnd : public ::testing::Test {
+class ShowHideEndToEnd : public LauncherEndToEnd {
  protected:
   void SetUp() override {
-    CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
     ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(35)));
     DeleteRunValue();
   }
   void TearDown() override {
-    if (window_) SendCopyData(window_, "exit");
-    launcher_.WaitForExit(10s);
+    LauncherEndToEnd::TearDown();
     DeleteRunValue();
   }
   // Settings.ini lines under [Root], then the launcher started with `argument`.
@@ -251,10 +138,6 @@ class ShowHideEndToEnd : public ::testing::Test {
   void Toggle() { PostMessageW(window_, kMsgToggleLauncher, 0, 0); }
   void Command(WORD id) { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   std::wstring QuotedExe() const { return L"\"" + install_.exe() + L"\""; }
-
-  PortableInstall install_;
-  LauncherProcess launcher_;
-  HWND window_ = nullptr;
 };
 
 TEST_F(ShowHideEndToEnd, ToggleMessageShowCommandAndEscShowAndHide) {
@@ -274,14 +157,6 @@ TEST_F(ShowHideEndToEnd, ToggleMessageShowCommandAndEscShowAndHide) {
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(BecomesHidden()) << "Esc hides the launcher";
   EXPECT_TRUE(launcher_.running());
-}
-
-void SetKeyDown(WORD key, bool down) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = key;
-  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &in, sizeof(INPUT));
 }
 
 TEST_F(ShowHideEndToEnd, AnotherProgramTakingTheFocusHidesTheLauncherUnlessCtrlIsHeld) {
@@ -309,9 +184,9 @@ TEST_F(ShowHideEndToEnd, TheAppearEffectBringsThePageForwardWhileItFadesIn) {
   Toggle();
   ASSERT_TRUE(BecomesVisible());
   PumpFor(1s);
-  const PageInk during = MeasurePage(Capture());
+  const PageInk during = MeasurePage(ScreenCapture());
   PumpFor(4s);
-  const PageInk after = MeasurePage(Capture());
+  const PageInk after = MeasurePage(ScreenCapture());
   ASSERT_GT(after.width(), 1000) << "the page's icons are not on screen";
   EXPECT_LT(during.width(), after.width() - 40) << "the page is not smaller during the effect";
   EXPECT_GT(during.left, after.left + 20);
@@ -392,12 +267,12 @@ TEST_F(ShowHideEndToEnd, WithoutEffectThePageIsWholeFromTheFirstFrame) {
     PageInk first;
     ASSERT_TRUE(PumpUntil(
         [&] {
-          first = MeasurePage(Capture());
+          first = MeasurePage(ScreenCapture());
           return first.width() > 0;
         },
         5s));
     PumpFor(1500ms);
-    const PageInk later = MeasurePage(Capture());
+    const PageInk later = MeasurePage(ScreenCapture());
     EXPECT_NEAR(first.left, later.left, 3) << c.style;
     EXPECT_NEAR(first.right, later.right, 3) << c.style;
     Toggle();
@@ -455,7 +330,7 @@ TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   ASSERT_TRUE(BecomesVisible());
   PumpFor(2s);
   // The first row of icons, on the whole screen.
-  const PageInk full = MeasureFirstRow(Capture());
+  const PageInk full = MeasureFirstRow(ScreenCapture());
   ASSERT_GT(full.width(), 1000);
   Command(kCmdWindowMode);
   ASSERT_TRUE(PumpUntil(
@@ -472,7 +347,7 @@ TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   // The same row at half scale inside the client area.
   POINT origin{0, 0};
   ClientToScreen(window_, &origin);
-  const PageInk half = MeasureArea(Capture(), {origin.x, origin.y + 50, origin.x + 960, origin.y + 100},
+  const PageInk half = MeasureArea(ScreenCapture(), {origin.x, origin.y + 50, origin.x + 960, origin.y + 100},
                                    {origin.x + 5, origin.y + 5});
   EXPECT_NEAR(half.left - origin.x, full.left / 2.0, 3);
   EXPECT_NEAR(half.width(), full.width() / 2.0, 4);
@@ -492,7 +367,7 @@ TEST_F(ShowHideEndToEnd, WindowModeIsAHalfSizeWindowThatClosingLeaves) {
   EXPECT_EQ(outer.top, 0);
   EXPECT_EQ(outer.right, 1920);
   EXPECT_EQ(outer.bottom, 1080);
-  const PageInk again = MeasureFirstRow(Capture());
+  const PageInk again = MeasureFirstRow(ScreenCapture());
   EXPECT_NEAR(again.left, full.left, 2);
   EXPECT_NEAR(again.right, full.right, 2);
 }
@@ -504,7 +379,7 @@ TEST_F(ShowHideEndToEnd, RealTimeModeShowsTheFrameRate) {
   PumpFor(1s);
   // The frame-rate text at the left end of the indicator strip, white on the backdrop.
   const auto text_pixels = [] {
-    const Capture shot;
+    const ScreenCapture shot;
     const std::uint32_t backdrop = shot.At(400, 1065);
     int count = 0;
     for (int y = 1052; y < 1080; ++y) {
@@ -558,7 +433,7 @@ TEST_F(ShowHideEndToEnd, TheBackgroundIsABlurredCopyOfTheUsersPicture) {
         L"");
   ASSERT_TRUE(BecomesVisible());
   PumpFor(1500ms);
-  const Capture shot;
+  const ScreenCapture shot;
   const int y = 540;
   // 10 % darker than the picture at the far ends.
   const Rgb left = ToRgb(shot.At(20, y));
@@ -608,14 +483,14 @@ TEST_F(ShowHideEndToEnd, AWallpaperReplacedInPlaceIsPickedUpWithinTwoTicks) {
   Start("FullAppSilenceMode=0\r\nFadeInAnimationStyle=0\r\n", L"");
   ASSERT_TRUE(BecomesVisible());
   PumpFor(1s);
-  const Rgb before = ToRgb(Capture().At(960, 540));
+  const Rgb before = ToRgb(ScreenCapture().At(960, 540));
   ASSERT_NEAR(before.g, 180, 12) << "the background is not the wallpaper";
 
   // The same file, another picture of another size.
   ASSERT_TRUE(WriteBytes(file, Bmp(320, 180, [](int, int) { return Rgb{200, 0, 200}; })));
   // Two ticks of 1.5 s, and time for the new picture to be drawn.
   PumpFor(3500ms);
-  const Rgb after = ToRgb(Capture().At(960, 540));
+  const Rgb after = ToRgb(ScreenCapture().At(960, 540));
   EXPECT_NEAR(after.r, 180, 12);
   EXPECT_NEAR(after.b, 180, 12);
   EXPECT_LT(after.g, 20);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "icons/icon_fixtures_win.h"
+#include "support/icon_fixtures_win.h"
 #include "items/folder_icon_win.h"
 #include "items/icon_cache_win.h"
 #include "items/icon_compose.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <wincodec.h>
 
-#include "icons/icon_fixtures_win.h"
+#include "support/icon_fixtures_win.h"
 #include "support/test_support_win.h"
 #include "toolkit/image_codec_win.h"
 

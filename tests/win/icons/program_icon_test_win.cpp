@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "icons/icon_fixtures_win.h"
+#include "support/icon_fixtures_win.h"
 #include "items/icon_extract_win.h"
 #include "support/test_support_win.h"
 #include "toolkit/image_codec_win.h"

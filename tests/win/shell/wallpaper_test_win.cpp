@@ -6,6 +6,7 @@
 #include "shell/system_info_win.h"
 #include "shell/wallpaper_watch.h"
 #include "shell/wallpaper_win.h"
+#include "support/bmp_file_win.h"
 #include "support/test_support_win.h"
 
 namespace nimbril::testing {
@@ -27,33 +28,9 @@ class WallpaperScope {
   std::wstring previous_;
 };
 
-// A 24-bit bottom-up BMP of one colour.
-std::string SolidBmp(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
-  const int row = (width * 3 + 3) & ~3;
-  const int image = row * height;
-  std::string out(54 + image, '\0');
-  auto put32 = [&](std::size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + image);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, image);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-      out[at] = static_cast<char>(b);
-      out[at + 1] = static_cast<char>(g);
-      out[at + 2] = static_cast<char>(r);
-    }
-  }
-  return out;
+// A 24-bit BMP of one colour.
+std::string SolidBmp(int width, int height, int r, int g, int b) {
+  return Bmp(width, height, [&](int, int) { return Rgb{r, g, b}; });
 }
 
 TEST(DesktopWallpaperPath, ReportsTheSystemsWallpaperFile) {

@@ -6,6 +6,7 @@
 
 #include "app/settings_values.h"
 #include "base/handles_win.h"
+#include "support/bmp_file_win.h"
 #include "support/test_support_win.h"
 #include "toolkit/scene/clock.h"
 #include "toolkit/scene/image_node.h"
@@ -16,31 +17,9 @@
 namespace nimbril::testing {
 namespace {
 
-// A 24-bit bottom-up BMP, red on the left half and blue on the right.
+// A 24-bit BMP, red on the left half and blue on the right.
 std::string HalvesBmp(int width, int height) {
-  const int row = (width * 3 + 3) & ~3;
-  const int image = row * height;
-  std::string out(54 + image, '\0');
-  auto put32 = [&](std::size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + image);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, image);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-      out[at + (x < width / 2 ? 2 : 0)] = static_cast<char>(255);
-    }
-  }
-  return out;
+  return Bmp(width, height, [&](int x, int) { return x < width / 2 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; });
 }
 
 int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }

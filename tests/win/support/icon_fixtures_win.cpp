@@ -1,4 +1,4 @@
-#include "icons/icon_fixtures_win.h"
+#include "support/icon_fixtures_win.h"
 
 #include <wincodec.h>
 
