@@ -18,6 +18,7 @@
 #include "launcher_e2e_fixture_win.h"
 #include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
+#include "support/wallpaper_scope_win.h"
 #include "view/launcher_commands.h"
 
 namespace nimbril::testing {
@@ -452,26 +453,6 @@ TEST_F(ShowHideEndToEnd, TheBackgroundIsABlurredCopyOfTheUsersPicture) {
   }
   EXPECT_LT(steepest, 12) << "the background has a sharp edge";
 }
-
-// Sets the desktop wallpaper for the test and puts the previous one back afterwards.
-class WallpaperScope {
- public:
-  WallpaperScope() {
-    wchar_t previous[MAX_PATH] = {};
-    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, previous, 0);
-    previous_ = previous;
-  }
-  ~WallpaperScope() { Set(previous_); }
-  WallpaperScope(const WallpaperScope&) = delete;
-  WallpaperScope& operator=(const WallpaperScope&) = delete;
-  static bool Set(const std::wstring& path) {
-    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
-                                 SPIF_UPDATEINIFILE) != FALSE;
-  }
-
- private:
-  std::wstring previous_;
-};
 
 TEST_F(ShowHideEndToEnd, AWallpaperReplacedInPlaceIsPickedUpWithinTwoTicks) {
   ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(0)));

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/launcher_settings.h"
+#include "grid_fixture.h"
 #include "items/item_data.h"
 #include "items/item_list.h"
 #include "items/item_loader.h"
@@ -20,39 +20,19 @@
 namespace nimbril {
 namespace {
 
-class GridLayout : public testing::Test {
+class GridLayout : public GridFixture {
  protected:
-  GridLayout() : scene_(clock_, nullptr) { scene_.SetGlyphSource(&glyphs_); }
-
   // Loads the items file text the way the launcher does at start.
   void Load(const std::string& xml) {
-    grid_ = std::make_unique<LauncherGrid>(scene_, settings_);
-    grid_->SetClientSize(1920, 1080);
-    ASSERT_TRUE(document_.Parse(xml));
-    grid_->ComputeGridMetrics(document_);
-    ItemLoadContext context{document_, [] { return std::wstring(L"{0}"); }, grid_.get()};
-    LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
+    ASSERT_NO_FATAL_FAILURE(LoadRootItemsOf(xml));
     for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
     changed_ = grid_->LayoutItems(items_, document_);
   }
 
   static std::string Items(const std::string& body) { return "<shortcuts>" + body + "</shortcuts>"; }
-  static std::string Item(int page, int index, const std::string& text = "x") {
-    return "<item text=\"" + text + "\" path=\"C:\\\\" + text + ".exe\" page=\"" +
-           std::to_string(page) + "\" index=\"" + std::to_string(index) + "\"/>";
-  }
 
   TscItemData& At(std::size_t i) { return *items_.item(i); }
 
-  ~GridLayout() override { ClearItems(items_, document_); }
-
-  scene::ManualClock clock_;
-  scene::BoxGlyphSource glyphs_;
-  scene::Scene scene_;
-  LauncherSettings settings_;
-  ItemsDocument document_;
-  ItemList items_;
-  std::unique_ptr<LauncherGrid> grid_;
   bool changed_ = false;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_settings.h"
+#include "grid_fixture.h"
 #include "items/item_data.h"
 #include "items/item_list.h"
 #include "items/item_loader.h"
@@ -23,22 +23,6 @@
 
 namespace nimbril {
 namespace {
-
-// Timers that tick only when the test says so.
-class ManualTimers final : public TimerHost {
- public:
-  TimerId Register(TXTimer&) noexcept override { return ++next_; }
-  void UpdateTimer(TXTimer&) noexcept override {}
-  void Unregister(TXTimer&) noexcept override {}
-
-  // What the system would do when the interval ran out.
-  static void Tick(TXTimer& timer) {
-    if (timer.Enabled() && timer.OnTimer()) timer.OnTimer()(timer);
-  }
-
- private:
-  TimerId next_ = 0;
-};
 
 TEST(AnimationGuardTimer, TagStaysUntilTheDelayedTickAfterTheEffect) {
   ManualTimers timers;
@@ -65,27 +49,14 @@ TEST(AnimationGuardTimer, TagStaysUntilTheDelayedTickAfterTheEffect) {
   EXPECT_FALSE(guard.Timer().Enabled());
 }
 
-class GridPages : public testing::Test {
+class GridPages : public GridFixture {
  protected:
-  GridPages() : scene_(clock_, nullptr) { scene_.SetGlyphSource(&glyphs_); }
-  ~GridPages() override { ClearItems(items_, document_); }
-
   void Load(const std::string& body) {
-    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, &timers_);
-    grid_->SetClientSize(1920, 1080);
-    ASSERT_TRUE(document_.Parse("<shortcuts>" + body + "</shortcuts>"));
-    grid_->ComputeGridMetrics(document_);
-    ItemLoadContext context{document_, [] { return std::wstring(L"{0}"); }, grid_.get()};
-    LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
+    ASSERT_NO_FATAL_FAILURE(LoadRootItemsOf("<shortcuts>" + body + "</shortcuts>", &timers_));
     grid_->SetItemList(&items_);
     for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
     grid_->LayoutItems(items_, document_);
     grid_->PlaceSearchBox(true);
-  }
-
-  static std::string Item(int page, int index) {
-    return "<item text=\"x\" path=\"C:\\\\x.exe\" page=\"" + std::to_string(page) +
-           "\" index=\"" + std::to_string(index) + "\"/>";
   }
 
   void RunFrames(double seconds) {
@@ -98,15 +69,6 @@ class GridPages : public testing::Test {
     for (int i = 0; i < kPageLayerSlots; ++i) n += grid_->PageLayer(i) ? 1 : 0;
     return n;
   }
-
-  ManualTimers timers_;
-  scene::ManualClock clock_;
-  scene::BoxGlyphSource glyphs_;
-  scene::Scene scene_;
-  LauncherSettings settings_;
-  ItemsDocument document_;
-  ItemList items_;
-  std::unique_ptr<LauncherGrid> grid_;
 };
 
 TEST_F(GridPages, AddPageStopsAtNine) {

@@ -13,8 +13,6 @@
 namespace nimbril {
 namespace {
 
-using testing::MakePicture;
-
 raster::Bitmap ReadPng(const std::wstring& file) {
   std::optional<raster::Bitmap> b = DecodeImageFile(file);
   return b ? std::move(*b) : raster::Bitmap();
@@ -36,11 +34,6 @@ std::wstring ThisProgram() {
   return self;
 }
 
-void Put16(std::string& s, unsigned v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
 // A copy of this test program carrying one icon group with a PNG image of each
 // size, every image filled with its own colour.
 bool MakeProgramWithIcon(const std::wstring& program,
@@ -48,27 +41,16 @@ bool MakeProgramWithIcon(const std::wstring& program,
   if (!CopyFileW(ThisProgram().c_str(), program.c_str(), FALSE)) return false;
   HANDLE update = BeginUpdateResourceW(program.c_str(), FALSE);
   if (!update) return false;
-  std::string group;
-  Put16(group, 0);
-  Put16(group, 1);
-  Put16(group, static_cast<unsigned>(sizes_and_colors.size()));
+  std::string group = testing::IconDirectoryHeader(sizes_and_colors.size());
   WORD id = 1;
   bool ok = true;
   for (const auto& [size, color] : sizes_and_colors) {
-    const raster::Bitmap b = MakePicture(size, size, [c = color](int, int) { return c; });
-    std::string png = *EncodePng(b.View());
+    std::string png = testing::SolidPng(size, color);
     ok = ok && UpdateResourceW(update, MAKEINTRESOURCEW(3), MAKEINTRESOURCEW(id),
                                MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), png.data(),
                                static_cast<DWORD>(png.size()));
-    group.push_back(static_cast<char>(size >= 256 ? 0 : size));
-    group.push_back(static_cast<char>(size >= 256 ? 0 : size));
-    group.push_back(0);
-    group.push_back(0);
-    Put16(group, 1);
-    Put16(group, 32);
-    Put16(group, static_cast<unsigned>(png.size() & 0xFFFF));
-    Put16(group, static_cast<unsigned>(png.size() >> 16));
-    Put16(group, id++);
+    testing::AppendIconEntryStart(group, size, png.size());
+    testing::AppendLe16(group, id++);
   }
   ok = ok && UpdateResourceW(update, MAKEINTRESOURCEW(14), MAKEINTRESOURCEW(1),
                              MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), group.data(),

@@ -8,25 +8,10 @@
 #include "shell/wallpaper_win.h"
 #include "support/bmp_file_win.h"
 #include "support/test_support_win.h"
+#include "support/wallpaper_scope_win.h"
 
 namespace nimbril::testing {
 namespace {
-
-// Sets the desktop wallpaper for the test and puts the previous one back afterwards.
-class WallpaperScope {
- public:
-  WallpaperScope() : previous_(DesktopWallpaperPath()) {}
-  ~WallpaperScope() { Set(previous_); }
-  WallpaperScope(const WallpaperScope&) = delete;
-  WallpaperScope& operator=(const WallpaperScope&) = delete;
-  static bool Set(const std::wstring& path) {
-    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
-                                 SPIF_UPDATEINIFILE) != FALSE;
-  }
-
- private:
-  std::wstring previous_;
-};
 
 // A 24-bit BMP of one colour.
 std::string SolidBmp(int width, int height, int r, int g, int b) {

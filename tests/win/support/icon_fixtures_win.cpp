@@ -151,35 +151,48 @@ std::string MakeTwoColourGif(int width, int height, std::uint32_t first, std::ui
   return gif;
 }
 
+std::string SolidPng(int size, std::uint32_t color) {
+  const raster::Bitmap b = MakePicture(size, size, [color](int, int) { return color; });
+  return *EncodePng(b.View());
+}
+
+void AppendLe16(std::string& out, unsigned value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void AppendLe32(std::string& out, unsigned value) {
+  AppendLe16(out, value & 0xFFFF);
+  AppendLe16(out, value >> 16);
+}
+
+std::string IconDirectoryHeader(std::size_t count) {
+  std::string header;
+  AppendLe16(header, 0);
+  AppendLe16(header, 1);
+  AppendLe16(header, static_cast<unsigned>(count));
+  return header;
+}
+
+void AppendIconEntryStart(std::string& out, int size, std::size_t bytes) {
+  // 256 pixels is written as 0.
+  out.push_back(static_cast<char>(size >= 256 ? 0 : size));
+  out.push_back(static_cast<char>(size >= 256 ? 0 : size));
+  out.push_back(0);
+  out.push_back(0);
+  AppendLe16(out, 1);
+  AppendLe16(out, 32);
+  AppendLe32(out, static_cast<unsigned>(bytes));
+}
+
 std::string MakeIcoFile(const std::vector<std::pair<int, std::uint32_t>>& sizes_and_colors) {
   std::vector<std::string> images;
-  for (const auto& [size, color] : sizes_and_colors) {
-    const raster::Bitmap b = MakePicture(size, size, [c = color](int, int) { return c; });
-    images.push_back(*EncodePng(b.View()));
-  }
-  auto put16 = [](std::string& s, unsigned v) {
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>((v >> 8) & 0xFF));
-  };
-  auto put32 = [&](std::string& s, unsigned v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-  };
-  std::string file;
-  put16(file, 0);
-  put16(file, 1);
-  put16(file, static_cast<unsigned>(images.size()));
+  for (const auto& [size, color] : sizes_and_colors) images.push_back(SolidPng(size, color));
+  std::string file = IconDirectoryHeader(images.size());
   unsigned offset = 6 + 16 * static_cast<unsigned>(images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
-    const int size = sizes_and_colors[i].first;
-    file.push_back(static_cast<char>(size >= 256 ? 0 : size));
-    file.push_back(static_cast<char>(size >= 256 ? 0 : size));
-    file.push_back(0);
-    file.push_back(0);
-    put16(file, 1);
-    put16(file, 32);
-    put32(file, static_cast<unsigned>(images[i].size()));
-    put32(file, offset);
+    AppendIconEntryStart(file, sizes_and_colors[i].first, images[i].size());
+    AppendLe32(file, offset);
     offset += static_cast<unsigned>(images[i].size());
   }
   for (const auto& image : images) file += image;
