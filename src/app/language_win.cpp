@@ -7,7 +7,7 @@
 
 #include "app/language_state.h"
 #include "app/paths.h"
-#include "app/settings.h"
+#include "app/settings_values.h"
 #include "base/callback_guard.h"
 #include "base/file_io.h"
 #include "base/handles_win.h"
@@ -16,8 +16,6 @@
 namespace nimbril {
 namespace {
 
-constexpr wchar_t kSettingsSection[] = L"Root";
-constexpr wchar_t kLangNameKey[] = L"LangName";
 // Language tables are small; anything bigger is not one.
 constexpr std::size_t kMaxTableBytes = 8u << 20;
 
@@ -43,7 +41,7 @@ ProcessLanguage& Instance() {
 }  // namespace
 
 void InitLanguage() {
-  InitLanguage(Paths().LangFolder, ReadSettingString(kSettingsSection, kLangNameKey, kDefaultLangName));
+  InitLanguage(Paths().LangFolder, ReadSetting(setting::LangName));
 }
 
 void InitLanguage(const std::wstring& lang_folder, std::wstring_view lang_name) {
@@ -94,8 +92,7 @@ bool SelectLanguage(std::wstring_view lang_name) {
     for (const auto& [handle, handler] : language.handlers) to_notify.push_back(handler);
   }
   // The choice stays in force for this run even when the file cannot be written.
-  WriteSettingString(kSettingsSection, kLangNameKey, name, kDefaultLangName);
-  (void)FlushSettings();
+  (void)SaveSetting(setting::LangName, name);
   // Outside the lock: handlers translate their captions. One that fails does not
   // keep the others in the old language.
   for (const LanguageChangedHandler& handler : to_notify) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every preference of the launcher with its read default, read once while the
-// launcher form is created. A default-constructed LauncherSettings holds the defaults.
+// launcher form is created. A default-constructed LauncherSettings holds the defaults;
+// the keys, their storage rules and usable ranges are in app/setting_keys.h.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,8 +75,9 @@ struct LauncherSettings {
   std::wstring LangName = L"Default";
 };
 
-// Reads every key in table order with its read default; keys found at their
-// default leave the store (and the file at the next flush).
+// Reads every key of the key table with its read default; keys found at their
+// default leave the store (and the file at the next flush). Values outside a key's
+// usable range are brought inside it here, while the store keeps them as written.
 LauncherSettings ReadLauncherSettings(SettingsStore& store);
 
 struct FontStyle {

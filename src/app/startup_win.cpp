@@ -1,9 +1,9 @@
 #include "app/startup_win.h"
 
 #include <ole2.h>
-#include <shellapi.h>
 
 #include "app/app_title.h"
+#include "app/command_line.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
@@ -14,15 +14,6 @@
 
 namespace nimbril {
 namespace {
-
-std::wstring Argument(const wchar_t* command_line, int index) {
-  int count = 0;
-  LPWSTR* argv = CommandLineToArgvW(command_line, &count);
-  if (!argv) return {};
-  std::wstring arg = index < count ? argv[index] : L"";
-  LocalFree(argv);
-  return arg;
-}
 
 // DLLs only from the system folder, never from the current or the program's folder.
 void RestrictDllSearch() {
@@ -53,16 +44,13 @@ int RunMessageLoop() {
 
 }  // namespace
 
-std::wstring FirstArgument(const wchar_t* command_line) { return Argument(command_line, 1); }
-std::wstring SecondArgument(const wchar_t* command_line) { return Argument(command_line, 2); }
-
 int RunNimbril(HINSTANCE instance) {
   RestrictDllSearch();
   InitModules();
 
   InstanceMutex mutex = CreateInstanceMutex();
   const wchar_t* command_line = GetCommandLineW();
-  const std::wstring first = FirstArgument(command_line);
+  const std::wstring first = CommandLineArgument(command_line ? command_line : L"", 1);
 
   return GuardCallback(
       [&]() -> int {
@@ -75,7 +63,7 @@ int RunNimbril(HINSTANCE instance) {
             ReleaseMutex(mutex.handle.get());
             return 0;
           }
-          start_hidden = SecondArgument(command_line) == L"start";
+          start_hidden = CommandLineArgument(command_line ? command_line : L"", 2) == L"start";
         }
         // The main thread is a single-threaded apartment for the whole run: the shell's
         // image lists and drag and drop need it.

@@ -1,6 +1,5 @@
 #include "view/background_refresh_win.h"
 
-#include "app/settings.h"
 #include "app/settings_values.h"
 #include "base/callback_guard.h"
 #include "shell/background_picture_win.h"
@@ -51,8 +50,7 @@ void BackgroundRefresher::RefreshBackground() {
 void BackgroundRefresher::ToggleBlur() {
   LauncherSettings& s = MutableSettings();
   s.BackgroundBlur = !s.BackgroundBlur;
-  WriteSettingBool(kSettingsSection, L"BackgroundBlur", s.BackgroundBlur);
-  FlushSettings();
+  (void)SaveSetting(setting::BackgroundBlur, s.BackgroundBlur);  // in force even if unsaved
   RefreshBackground();
 }
 

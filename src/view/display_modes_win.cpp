@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "app/app_title.h"
-#include "app/settings.h"
 #include "app/settings_values.h"
 #include "base/callback_guard.h"
 #include "shell/autostart_win.h"
@@ -45,10 +44,8 @@ scene::TextNode* FindFrameRateText(LauncherGrid& grid) {
   return nullptr;
 }
 
-void SaveBool(const wchar_t* key, bool value) {
-  WriteSettingBool(kSettingsSection, key, value);
-  FlushSettings();
-}
+// The mode stays in force for this run even when the file cannot be written.
+void SaveMode(const BoolSetting& key, bool value) { (void)SaveSetting(key, value); }
 
 }  // namespace
 
@@ -114,7 +111,7 @@ void DisplayModes::SetDeskMode(bool on) {
   LauncherSettings& s = MutableSettings();
   if (s.IsDeskMode == on) return;
   s.IsDeskMode = on;
-  SaveBool(L"isDeskMode", on);
+  SaveMode(setting::IsDeskMode, on);
   state_.mode_switch = true;
   state_.busy = true;
   GuardCallback([&] {
@@ -127,7 +124,7 @@ void DisplayModes::SetDeskMode(bool on) {
   });
   state_.busy = false;
   state_.mode_switch = false;
-  SaveBool(L"isDeskMode", on);
+  SaveMode(setting::IsDeskMode, on);
   // The autostart line carries "start" only outside desk mode.
   ApplyAutostartSetting(s.AutoStart, on);
 }
@@ -177,7 +174,7 @@ void DisplayModes::SetWindowMode(bool on) {
   }
   ShowWindow(window_, SW_HIDE);
   Wait(0);
-  s.DisableIconDragMove = ReadSettingBool(kSettingsSection, L"DisableIconDragMove", false);
+  s.DisableIconDragMove = ReadSetting(setting::DisableIconDragMove);
   SetWindowTextW(window_, L"");
   scene::Node& root = view_.Grid().RootMain();
   root.SetScale(1, 1);
@@ -196,7 +193,7 @@ void DisplayModes::SetFullScreenMode(bool on) {
   LauncherSettings& s = MutableSettings();
   if (s.FullScreenMode == on) return;
   s.FullScreenMode = on;
-  SaveBool(L"FullScreenMode", on);
+  SaveMode(setting::FullScreenMode, on);
   view_.FullRelayout();
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/launcher_settings.h"
 #include "app/paths.h"
-#include "app/settings.h"
 #include "app/settings_values.h"
 #include "base/path_util.h"
 #include "items/item_loader.h"
@@ -91,9 +90,7 @@ void LauncherView::ComputeScreenGeometry() {
   input.indicator_strip_height = settings.PageIndicatorBottomOffset;
   const ScreenGeometry g = nimbril::ComputeScreenGeometry(input);
   if (g.monitor_index != settings.InScreenIndex) {
-    settings.InScreenIndex = g.monitor_index;
-    WriteSettingInt(kSettingsSection, L"InScreenIndex", g.monitor_index, 0);
-    FlushSettings();
+    (void)SaveSetting(setting::InScreenIndex, g.monitor_index);  // in force even if unsaved
   }
   window_rect_ = {g.window.left, g.window.top, g.window.left + g.window.width,
                   g.window.top + g.window.height};
@@ -148,9 +145,8 @@ void LauncherView::SetIconSize(int size) {
   if (size == s.IconSize) return;
   s.IconSize = size;
   if (!IsPresetIconSize(size)) s.CustomIconSize = size;
-  WriteSettingInt(kSettingsSection, L"Iconsize", s.IconSize, 60);
-  WriteSettingInt(kSettingsSection, L"CustomIconSize", s.CustomIconSize, 60);
-  FlushSettings();
+  StageSetting(setting::CustomIconSize, s.CustomIconSize);
+  (void)SaveSetting(setting::IconSize, s.IconSize);
   Relayout();
 }
 
@@ -158,8 +154,7 @@ void LauncherView::SetPageMargin(int margin) {
   LauncherSettings& s = MutableSettings();
   if (margin == s.pageMarginsLeft) return;
   s.pageMarginsLeft = margin;
-  WriteSettingInt(kSettingsSection, L"pageMargins.left", margin, 100);
-  FlushSettings();
+  (void)SaveSetting(setting::pageMarginsLeft, margin);
   Relayout();
 }
 
@@ -168,8 +163,7 @@ void LauncherView::SetIconVertSpace(int space) {
   space = ClampIconVertSpace(space);
   if (space == s.IconVertSpace) return;
   s.IconVertSpace = space;
-  WriteSettingInt(kSettingsSection, L"IconVertSpace", space, 35);
-  FlushSettings();
+  (void)SaveSetting(setting::IconVertSpace, space);
   Relayout();
 }
 
@@ -182,8 +176,7 @@ void LauncherView::ApplyIconSizeTag(int tag) {
 void LauncherView::SetAsDefaultPage() {
   LauncherSettings& s = MutableSettings();
   s.DefPageIndex = grid_->CurrentPage();
-  WriteSettingInt(kSettingsSection, L"DefPageIndex", s.DefPageIndex, 0);
-  FlushSettings();
+  (void)SaveSetting(setting::DefPageIndex, s.DefPageIndex);
 }
 
 bool LauncherView::IsDefaultPageChecked() const {
