@@ -8,19 +8,25 @@
 namespace nimbril {
 namespace {
 
-bool WriteVerbEntry(const ShellVerbEntry& entry) {
-  const UniqueRegKey verb = CreateUserKey(entry.key);
-  if (!verb) return false;
-  bool ok = WriteStringValue(verb.get(), L"", entry.caption);
-  ok = WriteStringValue(verb.get(), L"Position", entry.position) && ok;
-  ok = WriteStringValue(verb.get(), L"icon", entry.icon) && ok;
-  ok = WriteStringValue(verb.get(), L"HasLUAShield", entry.has_lua_shield) && ok;
+bool WriteVerbValues(const ShellVerbEntry& entry, const RegistryValueWriter& write) {
+  // The command first: a verb without one would show in the menu and do nothing.
   const UniqueRegKey command = CreateUserKey(entry.key + L"\\command");
-  if (!command) return false;
-  return WriteStringValue(command.get(), L"", entry.command) && ok;
+  if (!command || !write(command.get(), L"", entry.command)) return false;
+  const UniqueRegKey verb = CreateUserKey(entry.key);
+  return verb && write(verb.get(), L"", entry.caption) &&
+         write(verb.get(), L"Position", entry.position) && write(verb.get(), L"icon", entry.icon) &&
+         write(verb.get(), L"HasLUAShield", entry.has_lua_shield);
 }
 
 }  // namespace
+
+bool WriteVerbEntry(const ShellVerbEntry& entry, const RegistryValueWriter& write) {
+  const bool is_new = UserKeyMissing(entry.key);
+  if (WriteVerbValues(entry, write)) return true;
+  // A failed add leaves no entry behind; one that was there before stays.
+  if (is_new) (void)DeleteUserKeyTree(entry.key);
+  return false;
+}
 
 ShellEntryFiles CurrentShellEntryFiles() {
   ShellEntryFiles files;
@@ -39,7 +45,7 @@ bool SetDesktopMenuEntry(bool add) {
 
 bool ApplyDesktopMenuEntry(bool add, const ShellEntryFiles& files, const std::wstring& caption) {
   if (!add) return DeleteUserKeyTree(DesktopMenuKey());
-  return WriteVerbEntry(DesktopMenuEntry(files, caption));
+  return WriteVerbEntry(DesktopMenuEntry(files, caption), &WriteStringValue);
 }
 
 bool SetSendToEntries(bool add) {
@@ -50,7 +56,7 @@ bool SetSendToEntries(bool add) {
 bool ApplySendToEntries(bool add, const ShellEntryFiles& files, const std::wstring& caption) {
   bool all_ok = true;
   for (const ShellVerbEntry& entry : SendToEntries(files, caption)) {
-    const bool ok = add ? WriteVerbEntry(entry) : DeleteUserKeyTree(entry.key);
+    const bool ok = add ? WriteVerbEntry(entry, &WriteStringValue) : DeleteUserKeyTree(entry.key);
     all_ok = ok && all_ok;
   }
   return all_ok;

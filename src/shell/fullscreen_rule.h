@@ -13,9 +13,14 @@ struct ScreenRect {
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
+// The classes of the windows that make up the desktop itself, in any case: the
+// desktop window ("#32769", the foreground window when nothing else has the focus)
+// and the shell's "Progman" and "WorkerW".
+bool IsDesktopWindowClass(std::wstring_view class_name);
+
 // True when the window covers exactly the monitor (all four edges equal) and is not
-// the desktop itself (class "Progman" or "WorkerW", in any case).
+// the desktop itself: neither of a desktop class nor the shell's own window.
 bool IsFullScreenApplication(const ScreenRect& window, const ScreenRect& monitor,
-                             std::wstring_view class_name);
+                             std::wstring_view class_name, bool is_shell_window = false);
 
 }  // namespace nimbril

@@ -11,12 +11,16 @@ ScreenRect ToScreenRect(const RECT& r) { return {r.left, r.top, r.right, r.botto
 }  // namespace
 
 bool FullScreenAppInFront(HWND launcher, const RECT& monitor) {
-  HWND front = GetForegroundWindow();
+  return IsFullScreenAppWindow(GetForegroundWindow(), launcher, monitor);
+}
+
+bool IsFullScreenAppWindow(HWND front, HWND launcher, const RECT& monitor) {
   if (!front || front == launcher) return false;
   RECT window;
   if (!GetWindowRect(front, &window)) return false;
+  const bool is_shell = front == GetDesktopWindow() || front == GetShellWindow();
   return IsFullScreenApplication(ToScreenRect(window), ToScreenRect(monitor),
-                                 WindowClassName(front));
+                                 WindowClassName(front), is_shell);
 }
 
 }  // namespace nimbril

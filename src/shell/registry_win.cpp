@@ -21,6 +21,11 @@ UniqueRegKey OpenUserKey(const std::wstring& path) {
   return key;
 }
 
+bool UserKeyMissing(const std::wstring& path) {
+  UniqueRegKey key;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.put()) == ERROR_FILE_NOT_FOUND;
+}
+
 std::optional<std::wstring> ReadStringValue(HKEY key, const std::wstring& name) {
   // The size can change between the two calls; retry a few times if it grows.
   for (int attempt = 0; attempt < 4; ++attempt) {

@@ -13,6 +13,8 @@ namespace nimbril {
 UniqueRegKey CreateUserKey(const std::wstring& path);
 // Opens an existing key for reading; empty when it is missing.
 UniqueRegKey OpenUserKey(const std::wstring& path);
+// True only when the registry says the key is not there (not when it is unreadable).
+[[nodiscard]] bool UserKeyMissing(const std::wstring& path);
 
 // A REG_SZ or REG_EXPAND_SZ value as stored (not expanded); empty when missing or of
 // another type. An empty name reads the default value.

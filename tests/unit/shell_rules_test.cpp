@@ -15,9 +15,16 @@ TEST(IsFullScreenApplication, ExactMonitorCoverageByANonDesktopWindow) {
     ScreenRect window;
     const wchar_t* class_name;
     bool full_screen;
+    bool shell_window = false;
   };
   const Case cases[] = {
       {{0, 0, 1920, 1080}, L"MediaPlayerClassicW", true},
+      // The desktop window is in front when nothing else has the focus.
+      {{0, 0, 1920, 1080}, L"#32769", false},
+      {{0, 0, 1920, 1080}, L"#32770", true},  // a dialog filling the screen is a program
+      // The shell's window is the desktop whatever its class.
+      {{0, 0, 1920, 1080}, L"ShellDesktopOfSomeKind", false, true},
+      {{0, 0, 1920, 1040}, L"ShellDesktopOfSomeKind", false, true},
       {{0, 0, 1920, 1080}, L"Progman", false},
       {{0, 0, 1920, 1080}, L"PROGMAN", false},
       {{0, 0, 1920, 1080}, L"WorkerW", false},
@@ -29,7 +36,7 @@ TEST(IsFullScreenApplication, ExactMonitorCoverageByANonDesktopWindow) {
       {{0, 0, 1921, 1080}, L"Game", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsFullScreenApplication(c.window, monitor, c.class_name), c.full_screen)
+    EXPECT_EQ(IsFullScreenApplication(c.window, monitor, c.class_name, c.shell_window), c.full_screen)
         << c.class_name << " " << c.window.left << "," << c.window.top << "," << c.window.right
         << "," << c.window.bottom;
   }

@@ -159,5 +159,42 @@ TEST(FullScreenAppInFront, OnlyAWindowCoveringTheMonitorThatIsNotTheDesktop) {
   }
 }
 
+// Makes the window the shell's window when there is none yet (Wine's own desktop
+// may have one already).
+HWND ShellWindowOrOwn(HWND own) {
+  if (HWND shell = GetShellWindow()) return shell;
+  using SetShellWindowFn = BOOL(WINAPI*)(HWND);
+  const auto set_shell = reinterpret_cast<SetShellWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetShellWindow")));
+  if (set_shell) set_shell(own);
+  return GetShellWindow();
+}
+
+TEST(FullScreenAppInFront, TheDesktopAndTheShellWindowAreNotAFullScreenProgram) {
+  HWND desktop = GetDesktopWindow();
+  RECT screen{};
+  ASSERT_TRUE(GetWindowRect(desktop, &screen));
+  EXPECT_FALSE(IsFullScreenAppWindow(desktop, nullptr, screen));
+  // Another window covering the same rectangle is one.
+  const UniqueWindow app = MakeTopWindow(L"NimbrilTestWindow", screen, RGB(0, 0, 0), false);
+  EXPECT_TRUE(IsFullScreenAppWindow(app.get(), nullptr, screen));
+
+  const UniqueWindow own_shell = MakeTopWindow(L"NimbrilTestWindow", screen, RGB(0, 0, 0), false);
+  HWND shell = ShellWindowOrOwn(own_shell.get());
+  if (!shell) GTEST_SKIP() << "no shell window to test with";
+  RECT shell_rect{};
+  ASSERT_TRUE(GetWindowRect(shell, &shell_rect));
+  EXPECT_FALSE(IsFullScreenAppWindow(shell, nullptr, shell_rect));
+}
+
+TEST(FullScreenAppInFront, NothingInFrontButTheDesktopLetsTheLauncherShow) {
+  HWND desktop = GetDesktopWindow();
+  RECT screen{};
+  ASSERT_TRUE(GetWindowRect(desktop, &screen));
+  SetForegroundWindow(desktop);
+  if (GetForegroundWindow() != desktop) GTEST_SKIP() << "the desktop window cannot be brought in front here";
+  EXPECT_FALSE(FullScreenAppInFront(nullptr, screen));
+}
+
 }  // namespace
 }  // namespace nimbril::testing

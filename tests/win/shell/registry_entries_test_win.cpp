@@ -34,8 +34,8 @@ class ShellRegistry : public ::testing::Test {
   void TearDown() override { Clean(); }
   static void Clean() {
     SetAutostartFor(false, kShellEntryName, L"", kProgram);
-    ApplyDesktopMenuEntry(false, {}, {});
-    ApplySendToEntries(false, {}, {});
+    (void)ApplyDesktopMenuEntry(false, {}, {});
+    (void)ApplySendToEntries(false, {}, {});
   }
 };
 
@@ -76,7 +76,7 @@ TEST_F(ShellRegistry, AutostartLeavesOtherRunValuesAlone) {
   ASSERT_TRUE(SetAutostartFor(false, kShellEntryName, L"", kProgram));
   EXPECT_EQ(UserValue(kRunKey, L"OtherProgram"), L"C:\\other.exe");
   const UniqueRegKey run = CreateUserKey(kRunKey);
-  DeleteValue(run.get(), L"OtherProgram");
+  EXPECT_TRUE(DeleteValue(run.get(), L"OtherProgram"));
 }
 
 TEST_F(ShellRegistry, TheAutoStartSettingRegistersThisProgramForTheMode) {
@@ -122,7 +122,7 @@ TEST_F(ShellRegistry, SendToEntriesAreAddedAndRemovedWithoutTouchingOtherVerbs) 
     EXPECT_TRUE(UserKeyExists(shell)) << "the class's shell key itself stays";
   }
   EXPECT_EQ(UserValue(other_verb + L"\\command", L""), L"other.exe \"%1\"");
-  DeleteUserKeyTree(other_verb);
+  EXPECT_TRUE(DeleteUserKeyTree(other_verb));
 }
 
 TEST_F(ShellRegistry, DesktopMenuEntryIsAddedAndRemovedWithoutTouchingOtherVerbs) {
@@ -141,7 +141,38 @@ TEST_F(ShellRegistry, DesktopMenuEntryIsAddedAndRemovedWithoutTouchingOtherVerbs
   ASSERT_TRUE(ApplyDesktopMenuEntry(false, {}, {}));
   EXPECT_FALSE(UserKeyExists(DesktopMenuKey()));
   EXPECT_EQ(UserValue(other_verb, L""), L"Open a console here");
-  DeleteUserKeyTree(other_verb);
+  EXPECT_TRUE(DeleteUserKeyTree(other_verb));
+}
+
+// Passes writes on to the registry, failing the one with the given number (from 1).
+RegistryValueWriter FailingWrite(int failing_call, int& calls) {
+  return [failing_call, &calls](HKEY key, const std::wstring& name, const std::wstring& value) {
+    return ++calls != failing_call && WriteStringValue(key, name, value);
+  };
+}
+
+TEST_F(ShellRegistry, AnAddThatFailsHalfWayLeavesNoEntryBehind) {
+  const ShellVerbEntry entry = DesktopMenuEntry(kFiles, L"Veltrane");
+  int total = 0;
+  ASSERT_TRUE(WriteVerbEntry(entry, FailingWrite(0, total)));
+  ASSERT_TRUE(DeleteUserKeyTree(entry.key));
+  // Whichever write fails (the command or any of the verb's values), the menu does
+  // not gain an entry that does nothing.
+  for (int failing = 1; failing <= total; ++failing) {
+    int calls = 0;
+    EXPECT_FALSE(WriteVerbEntry(entry, FailingWrite(failing, calls))) << failing;
+    EXPECT_FALSE(UserKeyExists(entry.key)) << "failing write " << failing;
+  }
+}
+
+TEST_F(ShellRegistry, AFailedRewriteKeepsTheEntryThatWasThere) {
+  ASSERT_TRUE(ApplyDesktopMenuEntry(true, kFiles, L"Veltrane"));
+  ShellVerbEntry changed = DesktopMenuEntry(kFiles, L"Other caption");
+  changed.command = L"\"C:\\elsewhere.exe\"";
+  int calls = 0;
+  EXPECT_FALSE(WriteVerbEntry(changed, FailingWrite(1, calls)));
+  ExpectVerb(DesktopMenuKey(), L"Veltrane", L"Bottom",
+             L"\"C:\\Program Files\\Nimbril Test\\VeltraneStarter.exe\"");
 }
 
 TEST_F(ShellRegistry, TheProgramsOwnEntriesUseTheTranslatedCaptions) {
