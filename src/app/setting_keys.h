@@ -3,7 +3,6 @@
 // storage rule and the range its value is used in. The launcher form's read at
 // creation and every write in the program go through these entries, so a write can
 // never use another spelling or another default than the read.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,7 +139,7 @@ inline constexpr TextSetting LangName{L"LangName", &LS::LangName, L"Default"};
 using AnySetting = std::variant<const BoolSetting*, const IntSetting*, const FloatSetting*, const TextSetting*>;
 
 // Every key, in the order the launcher form reads them.
-inline constexpr std::array<AnySetting, 59> kAll = {
+inline constexpr AnySetting kAll[] = {
     &EnabledAutoBackupWhenExists, &AutoBackupThemeCount, &DefPageIndex, &BackgroundBlurRadius,
     &HideTrayIcon, &EnabledShortcutCaptionTwoLines, &OrbitelFadInDur, &OrbitelFadOutDur,
     &FullScreenMode, &DisableIconDragMove, &BackgroundBlur, &FadeInAnimationStyle, &MaxMemoryMode,

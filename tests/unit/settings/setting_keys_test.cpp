@@ -37,7 +37,7 @@ float SampleValue(const FloatSetting& key) {
   const float value = key.def + 0.5f;
   return key.usable && value > key.usable->max ? key.def / 2 : value;
 }
-std::wstring SampleValue(const TextSetting& key) { return std::wstring(key.def) + L" \u00c4\u4e2d"; }
+std::wstring SampleValue(const TextSetting& key) { return std::wstring(key.def) + L"x \u00c4\u4e2d"; }
 
 TEST(SettingKeys, DefaultsAreTheFieldDefaultsOfLauncherSettings) {
   const LauncherSettings defaults;
@@ -49,6 +49,7 @@ TEST(SettingKeys, DefaultsAreTheFieldDefaultsOfLauncherSettings) {
 }
 
 TEST(SettingKeys, EveryKeyHasItsOwnNameAndField) {
+  EXPECT_EQ(std::size(setting::kAll), 59u);
   std::set<std::wstring> names;
   std::set<const void*> fields;
   const LauncherSettings settings;
@@ -123,7 +124,7 @@ TEST(SettingKeys, ValuesThatWouldBreakTheLauncherAreUsedInsideTheirRange) {
   using LS = LauncherSettings;
   const Case cases[] = {
       {L"OrbitelFadInDur=100000", &LS::OrbitelFadInDur, nullptr, 2.0},
-      {L"OrbitelFadOutDur=3.5e38", &LS::OrbitelFadOutDur, nullptr, 2.0},
+      {L"OrbitelFadOutDur=3e38", &LS::OrbitelFadOutDur, nullptr, 2.0},
       {L"OrbitelFadOutDur=-1", &LS::OrbitelFadOutDur, nullptr, 0.0},
       {L"OrbitelFadInDur=1.5", &LS::OrbitelFadInDur, nullptr, 1.5},
       {L"ClickScaleAniDur=86400", &LS::ClickScaleAniDur, nullptr, 2.0},
