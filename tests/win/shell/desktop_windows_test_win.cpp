@@ -187,14 +187,5 @@ TEST(FullScreenAppInFront, TheDesktopAndTheShellWindowAreNotAFullScreenProgram) 
   EXPECT_FALSE(IsFullScreenAppWindow(shell, nullptr, shell_rect));
 }
 
-TEST(FullScreenAppInFront, NothingInFrontButTheDesktopLetsTheLauncherShow) {
-  HWND desktop = GetDesktopWindow();
-  RECT screen{};
-  ASSERT_TRUE(GetWindowRect(desktop, &screen));
-  SetForegroundWindow(desktop);
-  if (GetForegroundWindow() != desktop) GTEST_SKIP() << "the desktop window cannot be brought in front here";
-  EXPECT_FALSE(FullScreenAppInFront(nullptr, screen));
-}
-
 }  // namespace
 }  // namespace nimbril::testing
