@@ -42,6 +42,12 @@ void ShutdownProgram(bool restart) {
     GuardCallback([] { ProcessPendingMessages(); });
     // A failed save must not stop the exit.
     GuardCallback([] { (void)FlushSettings(); });
+    // A change whose earlier save failed gets its last chance here.
+    GuardCallback([&] {
+      if (ItemsStore* store = form && form->View() ? form->View()->Store() : nullptr) {
+        (void)store->SaveItemsIfModified();
+      }
+    });
     if (restart) GuardCallback([&] { StartReplacement(form ? form->hwnd() : nullptr, was_showing); });
   }
   TerminateProcess(GetCurrentProcess(), 0);

@@ -24,11 +24,19 @@ void WriteSettingInt(std::wstring_view section, std::wstring_view key, int value
 void WriteSettingFloat(std::wstring_view section, std::wstring_view key, float value, float def);
 void WriteSettingBool(std::wstring_view section, std::wstring_view key, bool value);
 
-// Writes the whole store over the settings file, atomically. False when the write
-// failed, or when the file existed but could not be read at start (it is left alone
-// then, so a passing lock never wipes the user's preferences). The values in memory
-// stay in force either way.
-bool FlushSettings();
+// Writes the whole store over the settings file, atomically. A file that could not
+// be read at start is read first (the writes made since are laid over it), and a
+// damaged one is kept aside as "Settings.ini.unreadable-<stamp>". False when the
+// write failed, or when the file still cannot be read (it is left alone then, so a
+// passing lock never wipes the user's preferences). The values in memory stay in
+// force either way.
+[[nodiscard]] bool FlushSettings();
+
+// True while the settings file is there (or may be) but could not be read.
+bool SettingsFileUnread();
+// Reads a file that could not be read before; true when the store now reflects the
+// file (or there is none).
+[[nodiscard]] bool RetryUnreadSettings();
 
 // The store itself, for the launcher form's one-pass read.
 SettingsStore& ProcessSettings();

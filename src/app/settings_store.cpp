@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/text.h"
+
 namespace nimbril {
 namespace {
 
@@ -27,6 +29,18 @@ std::optional<int> ParseHex(std::wstring_view digits) {
   }
   // Colours and masks are written as 32-bit patterns.
   return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+bool OnlyComments(std::wstring_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of(L"\r\n", pos);
+    if (end == std::wstring_view::npos) end = text.size();
+    const std::wstring_view line = TrimView(text.substr(pos, end - pos));
+    if (!line.empty() && line.front() != L';') return false;
+    pos = end + 1;
+  }
+  return true;
 }
 
 std::optional<int> ParseDecimal(std::wstring_view text) {
@@ -112,20 +126,49 @@ bool SettingsStore::ReadSettingBool(std::wstring_view section, std::wstring_view
   return result;
 }
 
+void SettingsStore::Put(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+  document_.Set(section, key, value);
+  if (recording_) changes_.push_back({std::wstring(section), std::wstring(key), std::wstring(value)});
+}
+
+void SettingsStore::Drop(std::wstring_view section, std::wstring_view key) {
+  document_.Remove(section, key);
+  if (recording_) changes_.push_back({std::wstring(section), std::wstring(key), std::nullopt});
+}
+
+void SettingsStore::RecordWrites(bool on) {
+  recording_ = on;
+  if (!on) changes_.clear();
+}
+
+SettingsStore SettingsStore::Rebased(IniDocument file) const {
+  SettingsStore rebased(std::move(file));
+  for (const Change& change : changes_) {
+    if (change.value) {
+      rebased.document_.Set(change.section, change.key, *change.value);
+    } else {
+      rebased.document_.Remove(change.section, change.key);
+    }
+  }
+  rebased.recording_ = recording_;
+  rebased.changes_ = changes_;
+  return rebased;
+}
+
 void SettingsStore::WriteSettingString(std::wstring_view section, std::wstring_view key,
                                        std::wstring_view value, std::wstring_view def) {
   if (value == def) {
-    document_.Remove(section, key);
+    Drop(section, key);
   } else {
-    document_.Set(section, key, value);
+    Put(section, key, value);
   }
 }
 
 void SettingsStore::WriteSettingInt(std::wstring_view section, std::wstring_view key, int value, int def) {
   if (value == def) {
-    document_.Remove(section, key);
+    Drop(section, key);
   } else {
-    document_.Set(section, key, std::to_wstring(value));
+    Put(section, key, std::to_wstring(value));
   }
 }
 
@@ -133,14 +176,42 @@ void SettingsStore::WriteSettingFloat(std::wstring_view section, std::wstring_vi
                                       float def) {
   // No text reads back as a non-finite value: such a key would read as its default.
   if (value == def || !std::isfinite(value)) {
-    document_.Remove(section, key);
+    Drop(section, key);
   } else {
-    document_.Set(section, key, FormatSettingFloat(value));
+    Put(section, key, FormatSettingFloat(value));
   }
 }
 
 void SettingsStore::WriteSettingBool(std::wstring_view section, std::wstring_view key, bool value) {
-  document_.Set(section, key, value ? L"1" : L"0");
+  Put(section, key, value ? L"1" : L"0");
+}
+
+bool SettingsBytesLookDamaged(std::string_view bytes) {
+  const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                           (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  if (utf16 && bytes.size() % 2 != 0) return true;  // cut inside a character
+  const std::wstring text = DecodeIniBytes(bytes);
+  bool has_content = false;
+  for (wchar_t c : text) {
+    if (c == L'\uFFFD') return true;  // bytes that are not text in their encoding
+    if (static_cast<std::uint32_t>(c) < 0x20 && c != L'\t' && c != L'\r' && c != L'\n') return true;
+    if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') has_content = true;
+  }
+  // Text that names no section at all gives nothing, so it is not the user's settings
+  // as written; a comment-only or empty file is nothing to lose either way.
+  return has_content && IniDocument::Parse(bytes).empty() && !OnlyComments(text);
+}
+
+bool IsCompleteSettingsFile(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xFF\xFE";
+  constexpr std::string_view kEnd = std::string_view("\r\0\n\0\r\0\n\0", 8);
+  if (bytes.size() < kMark.size() || bytes.substr(0, kMark.size()) != kMark || bytes.size() % 2 != 0) {
+    return false;
+  }
+  // Every section ends in an empty line, so a whole file ends in two line ends.
+  const bool whole = bytes.size() == kMark.size() ||
+                     (bytes.size() >= kMark.size() + kEnd.size() && bytes.substr(bytes.size() - kEnd.size()) == kEnd);
+  return whole && !SettingsBytesLookDamaged(bytes);
 }
 
 }  // namespace nimbril

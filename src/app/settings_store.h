@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ini.h"
 
@@ -43,8 +44,34 @@ class SettingsStore {
   const IniDocument& document() const { return document_; }
   std::string Serialize() const { return document_.Serialize(); }
 
+  // While the file on disk is not known (not read yet, or not there when the store
+  // began), the writes are remembered, so that they can be laid over the file once
+  // it is read. Turning it off forgets them.
+  void RecordWrites(bool on);
+  bool recording_writes() const { return recording_; }
+  // The file's document with the remembered writes laid over it, in their order.
+  SettingsStore Rebased(IniDocument file) const;
+
  private:
+  struct Change {
+    std::wstring section, key;
+    std::optional<std::wstring> value;  // nullopt: the key was removed
+  };
+  void Put(std::wstring_view section, std::wstring_view key, std::wstring_view value);
+  void Drop(std::wstring_view section, std::wstring_view key);
+
   IniDocument document_;
+  bool recording_ = false;
+  std::vector<Change> changes_;
 };
+
+// True when the bytes of a settings file hold something other than INI text: control
+// characters, undecodable bytes, or text without any section. Such a file is kept
+// aside before the store is written over it.
+bool SettingsBytesLookDamaged(std::string_view bytes);
+
+// True when the bytes are a whole settings file as Serialize writes it: a temporary
+// copy cut short by a crash is not.
+bool IsCompleteSettingsFile(std::string_view bytes);
 
 }  // namespace nimbril

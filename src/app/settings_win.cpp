@@ -10,6 +10,10 @@
 namespace nimbril {
 namespace {
 
+// The store and what is known about its file. Nothing is written over a file that
+// was not read: a locked file is read again before each flush (and when the launcher
+// is shown), a missing one is only ever created, never replaced, until the first
+// write made it, and a damaged one is kept aside before the first write.
 class ProcessStore {
  public:
   SettingsStore& store() {
@@ -19,8 +23,35 @@ class ProcessStore {
 
   bool Flush() {
     Load();
-    if (!may_overwrite_ || path_.empty()) return false;
-    return WriteFileAtomic(path_, store_->Serialize());
+    if (path_.empty()) return false;
+    // A second round covers a file that appeared while it was being created.
+    for (int round = 0; round < 2; ++round) {
+      if (unread_ && !RetryRead()) return false;
+      if (damaged_) {
+        if (KeepFileAside(path_).empty()) return false;
+        damaged_ = false;
+      }
+      const std::string bytes = store_->Serialize();
+      if (!create_new_) return WriteFileAtomic(path_, bytes);
+      if (WriteFileAtomic(path_, bytes, WriteMode::kCreateNew)) {
+        create_new_ = false;
+        store_->RecordWrites(false);
+        return true;
+      }
+      if (ProbeFile(path_) == FileState::kMissing) return false;
+      unread_ = true;  // the file is there now: it is the user's, read it first
+    }
+    return false;
+  }
+
+  bool RetryUnread() {
+    Load();
+    return !unread_ || RetryRead();
+  }
+
+  bool unread() {
+    Load();
+    return unread_;
   }
 
   void Rebind(const std::wstring& path) {
@@ -36,28 +67,49 @@ class ProcessStore {
       path_ = Paths().SettingsFile;
       bound_ = true;
     }
-    // Refuse to overwrite until the file is known to be read or absent, so that a
-    // failure half-way (even out of memory) never saves an empty store over it.
-    may_overwrite_ = false;
+    // Until the file is known to be read or absent, the store refuses to overwrite it,
+    // so that a failure half-way (even out of memory) never saves an empty store.
+    unread_ = true;
+    damaged_ = false;
+    create_new_ = false;
     store_.emplace();
-    if (path_.empty()) return;
-    if (const auto bytes = ReadFileBytes(path_)) {
-      *store_ = SettingsStore(IniDocument::Parse(*bytes));
-      may_overwrite_ = true;
+    if (path_.empty()) {
+      unread_ = false;
       return;
     }
-    // Only a file that is not there may be created; one that is there but could
-    // not be read (locked, denied, a folder) keeps its contents.
-    const DWORD attributes = GetFileAttributesW(path_.c_str());
-    const DWORD error = GetLastError();
-    may_overwrite_ = attributes == INVALID_FILE_ATTRIBUTES &&
-                     (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+    store_->RecordWrites(true);
+    RecoverInterruptedSave(path_, IsCompleteSettingsFile);
+    unread_ = !ReadFile();
+  }
+
+  bool RetryRead() {
+    if (!ReadFile()) return false;
+    unread_ = false;
+    return true;
+  }
+
+  // Reads the file, laying the writes made meanwhile over it; true when it was read
+  // or is known not to exist. A file that is there but could not be read (locked,
+  // denied, a folder, an unreachable folder) keeps its contents.
+  bool ReadFile() {
+    if (const auto bytes = ReadFileBytes(path_)) {
+      *store_ = store_->Rebased(IniDocument::Parse(*bytes));
+      store_->RecordWrites(false);
+      damaged_ = SettingsBytesLookDamaged(*bytes);
+      create_new_ = false;
+      return true;
+    }
+    if (ProbeFile(path_) != FileState::kMissing) return false;
+    create_new_ = true;
+    return true;
   }
 
   std::optional<SettingsStore> store_;
   std::wstring path_;
   bool bound_ = false;
-  bool may_overwrite_ = false;
+  bool unread_ = true;
+  bool damaged_ = false;
+  bool create_new_ = false;
 };
 
 ProcessStore& Instance() {
@@ -74,6 +126,22 @@ void ResetSettingsForFile(const std::wstring& path) { Instance().Rebind(path); }
 bool FlushSettings() {
   try {
     return Instance().Flush();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool SettingsFileUnread() {
+  try {
+    return Instance().unread();
+  } catch (...) {
+    return true;
+  }
+}
+
+bool RetryUnreadSettings() {
+  try {
+    return Instance().RetryUnread();
   } catch (...) {
     return false;
   }

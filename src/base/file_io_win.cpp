@@ -18,6 +18,16 @@ bool FolderExists(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+FileState ProbeFile(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileState::kMissing
+                                                                          : FileState::kUnknown;
+  }
+  return (a & FILE_ATTRIBUTE_DIRECTORY) ? FileState::kUnknown : FileState::kPresent;
+}
+
 std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t max_bytes) {
   UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -38,47 +48,6 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t m
   }
   bytes.resize(done);
   return bytes;
-}
-
-bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
-  // A unique temporary name beside the target, so the final rename stays on one volume.
-  const std::wstring temp = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                            std::to_wstring(GetTickCount64()) + L".tmp";
-  {
-    UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD wrote = 0;
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-      if (!WriteFile(file.get(), bytes.data() + done, want, &wrote, nullptr) || wrote == 0) {
-        file.reset();
-        DeleteFileW(temp.c_str());
-        return false;
-      }
-      done += wrote;
-    }
-    if (!FlushFileBuffers(file.get())) {
-      file.reset();
-      DeleteFileW(temp.c_str());
-      return false;
-    }
-  }
-  BOOL swapped = FALSE;
-  if (FileExists(path)) {
-    swapped = ReplaceFileW(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                           nullptr, nullptr);
-  }
-  if (!swapped) {
-    // No target yet, or ReplaceFile is unavailable on this file system.
-    swapped = MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  }
-  if (!swapped) {
-    DeleteFileW(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace nimbril

@@ -45,6 +45,8 @@ bool IniDocument::NoCaseEqual::operator()(std::wstring_view a, std::wstring_view
   return EqualsNoCase(a, b);
 }
 
+std::wstring DecodeIniBytes(std::string_view bytes) { return DecodeText(bytes); }
+
 IniDocument IniDocument::Parse(std::string_view bytes) { return ParseText(DecodeText(bytes)); }
 
 IniDocument IniDocument::ParseText(std::wstring_view text) {

@@ -20,6 +20,9 @@
 
 namespace nimbril {
 
+// The text of an INI file's bytes, by the reading rules above (no byte-order mark).
+std::wstring DecodeIniBytes(std::string_view bytes);
+
 class IniDocument {
  public:
   // Never fails: garbage gives whatever well-formed lines it holds, or nothing.

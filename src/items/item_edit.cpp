@@ -55,7 +55,7 @@ std::shared_ptr<TscItemData> AddItem(ItemsStore& store, ItemLoadContext& context
   }
   doc.WriteAttrString(e, "icon", icon, L"");
 
-  store.SaveItemsIfModified();
+  (void)store.SaveItemsIfModified();  // a failure keeps the mark: the next save retries
   return LoadItemNode(context, e, items, false, nullptr);
 }
 
@@ -70,7 +70,7 @@ std::shared_ptr<TscItemData> AddFolderItem(ItemsStore& store, ItemLoadContext& c
   doc.WriteAttrString(e, "text", caption.empty() ? default_caption : caption, L"");
   doc.WriteAttrInt(e, "page", page, ItemsDocument::kAlwaysWrite);
   doc.WriteAttrInt(e, "index", std::max(index, 0), ItemsDocument::kAlwaysWrite);
-  store.SaveItemsIfModified();
+  (void)store.SaveItemsIfModified();  // a failure keeps the mark: the next save retries
   // The new folder's identity is written here and reaches the disk with the next save.
   return LoadItemNode(context, e, items, false, nullptr);
 }

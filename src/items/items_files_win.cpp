@@ -10,15 +10,10 @@
 #include "items/default_items.h"
 
 namespace nimbril {
-namespace {
-
-constexpr int kMaxAsideAttempts = 1000;
-
-bool NameIsTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
-
-}  // namespace
 
 bool WinItemsFileAccess::FileExists(const std::wstring& path) { return nimbril::FileExists(path); }
+
+FileState WinItemsFileAccess::Probe(const std::wstring& path) { return ProbeFile(path); }
 
 ItemsFileAccess::ReadResult WinItemsFileAccess::ReadFile(const std::wstring& path) {
   ReadResult result;
@@ -37,23 +32,15 @@ bool WinItemsFileAccess::WriteFileAtomic(const std::wstring& path, std::string_v
   return nimbril::WriteFileAtomic(path, bytes);
 }
 
-std::wstring WinItemsFileAccess::MoveAside(const std::wstring& path) {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  const LocalTimeParts stamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-  // Without MOVEFILE_REPLACE_EXISTING a rename never lands on an earlier copy.
-  for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
-    const std::wstring aside = UnreadableItemsFileName(path, stamp, attempt);
-    if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return aside;
-    if (!NameIsTaken(GetLastError())) break;
-  }
-  // Held open by someone else: a copy keeps the content just as safe.
-  for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
-    const std::wstring aside = UnreadableItemsFileName(path, stamp, attempt);
-    if (CopyFileW(path.c_str(), aside.c_str(), TRUE)) return aside;
-    if (!NameIsTaken(GetLastError())) break;
-  }
-  return L"";
+bool WinItemsFileAccess::CreateFileAtomic(const std::wstring& path, std::string_view bytes) {
+  return nimbril::WriteFileAtomic(path, bytes, WriteMode::kCreateNew);
+}
+
+std::wstring WinItemsFileAccess::MoveAside(const std::wstring& path) { return KeepFileAside(path); }
+
+void WinItemsFileAccess::RecoverInterruptedSave(const std::wstring& path,
+                                                const std::function<bool(std::string_view)>& is_complete) {
+  nimbril::RecoverInterruptedSave(path, is_complete, kXmlMaxBytes);
 }
 
 std::wstring NewFolderGuid() {

@@ -10,11 +10,15 @@ namespace nimbril {
 class WinItemsFileAccess : public ItemsFileAccess {
  public:
   bool FileExists(const std::wstring& path) override;
+  FileState Probe(const std::wstring& path) override;
   ReadResult ReadFile(const std::wstring& path) override;
-  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
+  [[nodiscard]] bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
+  [[nodiscard]] bool CreateFileAtomic(const std::wstring& path, std::string_view bytes) override;
   // Renames to "<file>.unreadable-<local date and time>[-N]"; when the file cannot be
   // renamed, copies it to that name instead (the original is then safe to replace).
-  std::wstring MoveAside(const std::wstring& path) override;
+  [[nodiscard]] std::wstring MoveAside(const std::wstring& path) override;
+  void RecoverInterruptedSave(const std::wstring& path,
+                              const std::function<bool(std::string_view)>& is_complete) override;
 };
 
 // A new GUID in the form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.

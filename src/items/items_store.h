@@ -1,13 +1,16 @@
 #pragma once
 // The items file on disk and the document in memory. A change is never lost: the
 // document stays marked until a save succeeds, a file that cannot be read is moved
-// aside before anything is written in its place, and nothing is written over a file
-// that could not be read at all.
+// aside before anything is written in its place, nothing is written over a file
+// that could not be read at all, and the first-run content never replaces a file
+// that appeared after the start looked for it.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/file_io.h"
+#include "base/save_names.h"
 #include "items/items_document.h"
 
 namespace nimbril {
@@ -21,11 +24,24 @@ class ItemsFileAccess {
   };
   virtual ~ItemsFileAccess() = default;
   virtual bool FileExists(const std::wstring& path) = 0;
+  // Present, missing, or unknown (the folder cannot be reached): only a file known to
+  // be missing gets the first-run content.
+  virtual FileState Probe(const std::wstring& path) {
+    return FileExists(path) ? FileState::kPresent : FileState::kMissing;
+  }
   virtual ReadResult ReadFile(const std::wstring& path) = 0;
-  virtual bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) = 0;
+  [[nodiscard]] virtual bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) = 0;
+  // Makes the file only when it is not there; false, changing nothing, when it is.
+  [[nodiscard]] virtual bool CreateFileAtomic(const std::wstring& path, std::string_view bytes) {
+    return !FileExists(path) && WriteFileAtomic(path, bytes);
+  }
   // Moves the file to a free name beside it, never replacing anything; the new path,
   // or empty when it stayed where it was.
-  virtual std::wstring MoveAside(const std::wstring& path) = 0;
+  [[nodiscard]] virtual std::wstring MoveAside(const std::wstring& path) = 0;
+  // Takes a complete temporary copy left by an interrupted save as the missing file,
+  // and removes stale temporary copies.
+  virtual void RecoverInterruptedSave(const std::wstring& path,
+                                      const std::function<bool(std::string_view)>& is_complete) {}
 };
 
 enum class ItemsOpenResult {
@@ -50,29 +66,33 @@ class ItemsStore {
   // Writes the document when it is marked; the mark stays when the write fails (or
   // when called off the document's thread, or while saving is blocked) so that the
   // next save retries. True when the file holds the document afterwards.
-  bool SaveItemsIfModified();
+  [[nodiscard]] bool SaveItemsIfModified();
 
+  // True while the file is there (or may be) but has not been read: nothing is saved
+  // then, and the owner opens the store again once UnreadFileCanBeReadNow.
   bool saving_blocked() const { return saving_blocked_; }
+  // While saving is blocked: true when opening again would get past the blocker (the
+  // file reads now, or is gone).
+  bool UnreadFileCanBeReadNow();
   // Where the last unreadable file went; empty when none was moved.
   const std::wstring& kept_aside_path() const { return kept_aside_path_; }
 
  private:
   ItemsOpenResult StartFresh();
 
+  ItemsOpenResult OpenExisting(FileState state);
+
   ItemsFileAccess& files_;
   std::wstring items_file_;
   ItemsDocument document_;
   bool saving_blocked_ = false;
+  // The file was missing at open: until a save made it, saves only create it.
+  bool create_new_ = false;
   std::wstring kept_aside_path_;
 };
 
-// Name for an unreadable items file kept beside it, as
-// "items.xml.unreadable-2026-03-01_14-05-09", with "-2", "-3" … appended for the
-// second and later attempts.
-struct LocalTimeParts {
-  int year, month, day, hour, minute, second;
-};
-std::wstring UnreadableItemsFileName(const std::wstring& items_file, const LocalTimeParts& time,
-                                     int attempt);
+// True when the bytes are a whole items file: a temporary copy cut short by a crash
+// does not parse.
+bool IsCompleteItemsFile(std::string_view bytes);
 
 }  // namespace nimbril

@@ -122,7 +122,7 @@ void LauncherView::LoadItems() {
 }
 
 void LauncherView::SaveItemsIfModified() {
-  if (store_) store_->SaveItemsIfModified();
+  if (store_) (void)store_->SaveItemsIfModified();  // a failure keeps the mark: the next save retries
 }
 
 void LauncherView::Relayout() {

@@ -44,6 +44,8 @@ class LauncherView {
   LauncherGrid& Grid() { return *grid_; }
   host::WindowSceneHost& Host() { return host_; }
   ItemList& Items() { return items_; }
+  // The items file and its document (null before Attach).
+  ItemsStore* Store() { return store_.get(); }
   // The icons' loading and the background worker (null before Attach).
   LauncherIcons* Icons() { return icons_.get(); }
   // ClosingFlag: the launcher starts closing, icon loading stops.

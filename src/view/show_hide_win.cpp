@@ -17,6 +17,7 @@
 #include "view/launcher_grid.h"
 #include "view/launcher_monitor_win.h"
 #include "view/launcher_view_win.h"
+#include "view/unread_files_win.h"
 
 namespace nimbril {
 namespace {
@@ -90,6 +91,7 @@ void ShowHide::ToggleLauncher() {
 
 void ShowHide::ShowLauncher() {
   if (state_.closing || Showing()) return;
+  RetryUnreadFiles(view_);
   FormShow();
   ShowWindow(window_, SW_SHOW);
   if (state_.window_mode) {

@@ -18,9 +18,14 @@ class FakeFiles : public ItemsFileAccess {
   bool fail_reads = false;
   bool fail_moves = false;
   bool too_large = false;
+  bool unreachable = false;  // the folder cannot be looked at
   int writes = 0;
 
   bool FileExists(const std::wstring& path) override { return files.count(path) > 0; }
+  FileState Probe(const std::wstring& path) override {
+    if (unreachable) return FileState::kUnknown;
+    return files.count(path) ? FileState::kPresent : FileState::kMissing;
+  }
   ReadResult ReadFile(const std::wstring& path) override {
     if (too_large) return {std::nullopt, true};
     if (fail_reads || !files.count(path)) return {};
@@ -136,6 +141,79 @@ TEST(ItemsStore, FailedFirstWriteOfTheDefaultsIsRetried) {
   EXPECT_EQ(fs.files[kFile], kGood);
 }
 
+const auto kFirstRun = [](ItemsDocument& d) { d.root()->AppendElement("item")->SetAttribute("text", "a"); };
+
+TEST(ItemsStore, AFolderThatCannotBeLookedAtGetsNoFirstRunContent) {
+  FakeFiles fs;
+  fs.unreachable = true;
+  ItemsStore store(fs, kFile);
+  EXPECT_EQ(store.Open(kFirstRun), ItemsOpenResult::kUnreadable);
+  EXPECT_TRUE(store.saving_blocked());
+  EXPECT_FALSE(store.UnreadFileCanBeReadNow());
+
+  // The folder comes back with the user's file: the store reads it.
+  fs.unreachable = false;
+  fs.files[kFile] = kEmpty;
+  EXPECT_TRUE(store.UnreadFileCanBeReadNow());
+  EXPECT_EQ(store.Open(kFirstRun), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(fs.writes, 0);
+  EXPECT_EQ(fs.files[kFile], kEmpty);
+}
+
+TEST(ItemsStore, FirstRunContentNeverReplacesAFileThatAppearedLater) {
+  FakeFiles fs;
+  fs.fail_writes = true;  // the folder is not there yet
+  ItemsStore store(fs, kFile);
+  ASSERT_EQ(store.Open(kFirstRun), ItemsOpenResult::kCreatedDefault);
+  ASSERT_TRUE(store.document().modified());
+
+  // The user's file shows up (a redirected Documents folder that came back).
+  fs.fail_writes = false;
+  fs.files[kFile] = kEmpty;
+  EXPECT_FALSE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.files[kFile], kEmpty);
+  EXPECT_TRUE(store.saving_blocked());
+  EXPECT_TRUE(store.UnreadFileCanBeReadNow());
+  EXPECT_EQ(store.Open(kFirstRun), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(fs.files[kFile], kEmpty);
+}
+
+TEST(ItemsStore, AFileThatAppearsWhileTheFirstRunContentIsMadeIsRead) {
+  FakeFiles fs;
+  ItemsStore store(fs, kFile);
+  const auto appears = [&fs](ItemsDocument& d) {
+    kFirstRun(d);
+    fs.files[kFile] = kEmpty;
+  };
+  EXPECT_EQ(store.Open(appears), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(fs.files[kFile], kEmpty);
+  EXPECT_FALSE(store.saving_blocked());
+  EXPECT_TRUE(store.document().root()->ChildElements().empty());
+}
+
+TEST(ItemsStore, ALockedFileIsReadOnceTheLockIsGone) {
+  FakeFiles fs;
+  fs.files[kFile] = kGood;
+  fs.fail_reads = true;
+  ItemsStore store(fs, kFile);
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kUnreadable);
+  EXPECT_FALSE(store.UnreadFileCanBeReadNow());
+  fs.fail_reads = false;
+  EXPECT_TRUE(store.UnreadFileCanBeReadNow());
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(store.document().root()->ChildElements().size(), 1u);
+  EXPECT_FALSE(store.UnreadFileCanBeReadNow());  // nothing to retry any more
+}
+
+TEST(ItemsStore, OnlyWholeFilesCountAsComplete) {
+  EXPECT_TRUE(IsCompleteItemsFile(kGood));
+  EXPECT_TRUE(IsCompleteItemsFile(kEmpty));
+  const std::string good = kGood;
+  EXPECT_FALSE(IsCompleteItemsFile(good.substr(0, good.size() / 2)));
+  EXPECT_FALSE(IsCompleteItemsFile(""));
+  EXPECT_FALSE(IsCompleteItemsFile(std::string(200, '\0')));
+}
+
 TEST(ItemsStore, SavesOnlyOnTheDocumentsThread) {
   FakeFiles fs;
   fs.files[kFile] = kEmpty;
@@ -147,14 +225,6 @@ TEST(ItemsStore, SavesOnlyOnTheDocumentsThread) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(fs.writes, 0);
   EXPECT_TRUE(store.document().modified());
-}
-
-TEST(UnreadableItemsFileName, StampAndAttemptNumber) {
-  const LocalTimeParts t{2026, 3, 1, 14, 5, 9};
-  EXPECT_EQ(UnreadableItemsFileName(L"C:\\D\\items.xml", t, 1),
-            L"C:\\D\\items.xml.unreadable-2026-03-01_14-05-09");
-  EXPECT_EQ(UnreadableItemsFileName(L"C:\\D\\items.xml", t, 3),
-            L"C:\\D\\items.xml.unreadable-2026-03-01_14-05-09-3");
 }
 
 }  // namespace

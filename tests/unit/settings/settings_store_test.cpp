@@ -226,5 +226,72 @@ TEST(SettingsWrite, AWriteKeepsTheWritersSpelling) {
   EXPECT_EQ(s.Serialize(), Utf16Le(L"[Root]\r\nIconSize=72\r\n\r\n"));
 }
 
+
+TEST(SettingsRebase, WritesMadeBeforeTheFileWasReadAreLaidOverIt) {
+  SettingsStore s;
+  s.RecordWrites(true);
+  s.ReadSettingInt(L"Root", L"IconSize", 60);  // reads are not remembered
+  s.WriteSettingInt(L"Root", L"itemCountEveryRow", 8, 7);
+  s.WriteSettingInt(L"Root", L"HotScreenCorner", 3, 3);  // back to the default: removed
+  s.WriteSettingBool(L"Root", L"IsDeskMode", true);
+  s.WriteSettingInt(L"Root", L"itemCountEveryRow", 9, 7);
+
+  const SettingsStore rebased = s.Rebased(
+      IniDocument::Parse(Utf16Le(L"[Root]\r\nIconSize=72\r\nHotScreenCorner=1\r\nitemCountEveryRow=6\r\n\r\n")));
+  EXPECT_EQ(rebased.Serialize(),
+            Utf16Le(L"[Root]\r\nIconSize=72\r\nitemCountEveryRow=9\r\nIsDeskMode=1\r\n\r\n"));
+}
+
+TEST(SettingsRebase, NothingIsRememberedWhenNotRecording) {
+  SettingsStore s;
+  s.WriteSettingInt(L"Root", L"itemCountEveryRow", 8, 7);
+  s.RecordWrites(true);
+  s.WriteSettingInt(L"Root", L"IconSize", 72, 60);
+  s.RecordWrites(false);  // forgets what it had
+  s.WriteSettingInt(L"Root", L"DefPageIndex", 2, 0);
+  const std::string file = Utf16Le(L"[Root]\r\nLangName=Deutsch\r\n\r\n");
+  EXPECT_EQ(s.Rebased(IniDocument::Parse(file)).Serialize(), file);
+}
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(SettingsDamage, TellsGarbageFromSettingsText) {
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) % 251));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"written by the program", Utf16Le(L"[Root]\r\nIconSize=72\r\n\r\n"), false},
+      {"empty store", Utf16Le(L""), false},
+      {"empty file", "", false},
+      {"blank lines", "\r\n  \r\n\t\r\n", false},
+      {"comments only", "; nothing yet\r\n", false},
+      {"hand-written 8-bit", "[Root]\nIconSize=72\n", false},
+      {"utf-8 with mark", "\xEF\xBB\xBF[Root]\r\nShortcutCaptionFontName=Caf\xC3\xA9\r\n", false},
+      {"random bytes", noise, true},
+      {"nul in the text", std::string("[Root]\r\nIconSize=7\0" "2\r\n", 20), true},
+      {"broken utf-8", "\xEF\xBB\xBF[Root]\r\nLangName=\xC3\x28\r\n", true},
+      {"keys without a section", "IconSize=72\r\nitemCountEveryRow=8\r\n", true},
+      {"utf-16 cut in a character", Utf16Le(L"[Root]\r\n") + "\x41", true},
+      {"binary header", Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SettingsBytesLookDamaged(c.bytes), c.damaged) << c.name;
+}
+
+TEST(SettingsDamage, OnlyWholeFilesAsTheProgramWritesThemAreComplete) {
+  const std::string whole = Utf16Le(L"[Root]\r\nIconSize=72\r\nIsDeskMode=1\r\n\r\n");
+  EXPECT_TRUE(IsCompleteSettingsFile(whole));
+  EXPECT_TRUE(IsCompleteSettingsFile(Utf16Le(L"")));
+  EXPECT_FALSE(IsCompleteSettingsFile(""));
+  EXPECT_FALSE(IsCompleteSettingsFile(whole.substr(0, whole.size() - 4)));  // cut after a line
+  EXPECT_FALSE(IsCompleteSettingsFile(whole.substr(0, 20)));
+  EXPECT_FALSE(IsCompleteSettingsFile(whole.substr(0, whole.size() - 1)));
+  EXPECT_FALSE(IsCompleteSettingsFile(std::string(whole.size(), '\0')));  // space taken, never written
+  EXPECT_FALSE(IsCompleteSettingsFile("[Root]\r\nIconSize=72\r\n\r\n"));  // not in the written form
+}
+
 }  // namespace
 }  // namespace nimbril

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,130 @@ TEST(ItemsFile, FirstStartWithoutAFolderKeepsTheContentForALaterSave) {
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   ASSERT_TRUE(store.SaveItemsIfModified());
   EXPECT_NE(ReadBytes(file).find("first"), std::string::npos);
+}
+
+// A process id no process has, for copies left by a launcher that was killed.
+constexpr DWORD kEndedProcess = 0xFFFFFFF0u;
+
+void SetWriteTime(const std::wstring& path, ULONGLONG ticks) {
+  UniqueFile file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(file);
+  const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time));
+}
+
+std::string ItemsWith(const char* text) {
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n\t<item text=\"") + text +
+         "\"/>\r\n</shortcuts>\r\n";
+}
+
+TEST(ItemsFile, AMissingFileIsTakenFromTheNewestCompleteCopyOfAnInterruptedSave) {
+  TempDir dir;
+  const std::wstring file = dir / L"items.xml";
+  const std::wstring pid = std::to_wstring(kEndedProcess);
+  const ULONGLONG hour = 36000000000ull;
+  const ULONGLONG now = 133000000000000000ull;
+  struct Copy {
+    std::wstring name;
+    std::string bytes;
+    ULONGLONG written;
+  };
+  const std::string cut = ItemsWith("newest, cut short").substr(0, 60);
+  const Copy copies[] = {
+      {L"items.xml." + pid + L".100.tmp", ItemsWith("older"), now - 2 * hour},
+      {L"items.xml." + pid + L".200.tmp", ItemsWith("newer"), now - hour},
+      {L"items.xml." + pid + L".300.tmp", cut, now},
+  };
+  for (const auto& c : copies) {
+    ASSERT_TRUE(WriteBytes(dir / c.name, c.bytes));
+    SetWriteTime(dir / c.name, c.written);
+  }
+  // Files of other names are never touched.
+  const std::wstring others[] = {L"items.xml.bak", L"notes.txt." + pid + L".1.tmp", L"items.xml.old.tmp",
+                                 L"items.xml.unreadable-2026-03-01_14-05-09"};
+  for (const auto& name : others) ASSERT_TRUE(WriteBytes(dir / name, "other"));
+
+  WinItemsFileAccess access;
+  ItemsStore store(access, file);
+  ASSERT_EQ(store.Open([](ItemsDocument& d) { AddTextItem(d, L"first run"); }), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(ReadBytes(file), ItemsWith("newer"));
+  std::vector<std::wstring> expected(std::begin(others), std::end(others));
+  expected.push_back(L"items.xml");
+  std::vector<std::wstring> names = FilesIn(dir.path());
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected) << "the stale copies are removed";
+}
+
+TEST(ItemsFile, StaleCopiesBesideAnIntactFileAreRemovedAndNeverTaken) {
+  TempDir dir;
+  const std::wstring file = dir / L"items.xml";
+  ASSERT_TRUE(WriteBytes(file, ItemsWith("current")));
+  const std::wstring stale = dir / (L"items.xml." + std::to_wstring(kEndedProcess) + L".5.tmp");
+  ASSERT_TRUE(WriteBytes(stale, ItemsWith("stale")));
+  WinItemsFileAccess access;
+  ItemsStore store(access, file);
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(ReadBytes(file), ItemsWith("current"));
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::wstring>{L"items.xml"});
+}
+
+TEST(ItemsFile, NoFirstRunContentWhenTheFolderCannotBeLookedAt) {
+  // A network folder that does not answer says nothing about the file in it.
+  const std::wstring file = L"\\\\nimbril-unreachable-host\\share\\Shortcuts\\items.xml";
+  WinItemsFileAccess access;
+  ItemsStore store(access, file);
+  bool filled = false;
+  EXPECT_EQ(store.Open([&](ItemsDocument& d) { filled = true; AddTextItem(d, L"first run"); }),
+            ItemsOpenResult::kUnreadable);
+  EXPECT_FALSE(filled);
+  AddTextItem(store.document(), L"new");
+  EXPECT_FALSE(store.SaveItemsIfModified());
+}
+
+TEST(ItemsFile, FirstRunContentNeverReplacesTheFileOfAFolderThatCameBack) {
+  // Documents is redirected and not there yet at logon: the start finds no folder.
+  TempDir dir;
+  const std::wstring documents = dir / L"Documents\\";
+  const std::wstring file = documents + L"items.xml";
+  WinItemsFileAccess access;
+  ItemsStore store(access, file);
+  ASSERT_EQ(store.Open([](ItemsDocument& d) { AddTextItem(d, L"first run"); }), ItemsOpenResult::kCreatedDefault);
+  EXPECT_EQ(ProbeFile(file), FileState::kMissing);
+
+  // The folder comes back with the user's arrangement; the next save must not win.
+  ASSERT_TRUE(CreateDirectoryW(documents.c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(file, ItemsWith("mine")));
+  AddTextItem(store.document(), L"added meanwhile");
+  EXPECT_FALSE(store.SaveItemsIfModified());
+  EXPECT_EQ(ReadBytes(file), ItemsWith("mine"));
+  EXPECT_TRUE(store.saving_blocked());
+
+  ASSERT_TRUE(store.UnreadFileCanBeReadNow());
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(store.document().Serialize(), ItemsWith("mine"));
+  EXPECT_EQ(FilesIn(documents), std::vector<std::wstring>{L"items.xml"});
+}
+
+TEST(ItemsFile, ALockedFileIsReadOnceItIsReleased) {
+  TempDir dir;
+  const std::wstring file = dir / L"items.xml";
+  ASSERT_TRUE(WriteBytes(file, ItemsWith("mine")));
+  WinItemsFileAccess access;
+  ItemsStore store(access, file);
+  {
+    // A sync client or a scanner holds the file without sharing it.
+    UniqueFile lock(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kUnreadable);
+    EXPECT_FALSE(store.UnreadFileCanBeReadNow());
+  }
+  ASSERT_TRUE(store.UnreadFileCanBeReadNow());
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(store.document().Serialize(), ItemsWith("mine"));
+  AddTextItem(store.document(), L"new");
+  EXPECT_TRUE(store.SaveItemsIfModified());
+  EXPECT_NE(ReadBytes(file).find("mine"), std::string::npos);
 }
 
 TEST(ItemsFile, AddedShortcutFilesAreCopiedIntoTheLinksFolder) {

@@ -97,7 +97,7 @@ TEST(SettingsFile, AFolderInThePlaceOfTheFileIsLeftAlone) {
   EXPECT_EQ(ReadSettingString(L"Root", L"LangName", L"Default"), L"Deutsch");
 }
 
-TEST(SettingsFile, AFileThatCannotBeReadIsNeverOverwritten) {
+TEST(SettingsFile, AFileThatCannotBeReadIsNeverOverwrittenAndIsReadOnceReleased) {
   TempDir dir;
   const std::wstring file = dir / L"Settings.ini";
   const std::string original = Utf16Le(L"[Root]\r\nitemCountEveryRow=8\r\nIsDeskMode=1\r\n\r\n");
@@ -110,27 +110,93 @@ TEST(SettingsFile, AFileThatCannotBeReadIsNeverOverwritten) {
     ResetSettingsForFile(file);
     EXPECT_EQ(ReadSettingInt(L"Root", L"itemCountEveryRow", 7), 7);
     EXPECT_FALSE(ReadSettingBool(L"Root", L"IsDeskMode", false));
+    EXPECT_TRUE(SettingsFileUnread());
     WriteSettingBool(L"Root", L"HideTrayIcon", true);
+    WriteSettingInt(L"Root", L"itemCountEveryRow", 9, 7);
     EXPECT_FALSE(FlushSettings());
+    EXPECT_FALSE(RetryUnreadSettings());
     EXPECT_TRUE(ReadSettingBool(L"Root", L"HideTrayIcon", false));
   }
-  // Still refused once the lock is gone: the store holds defaults, not the user's values.
-  EXPECT_FALSE(FlushSettings());
   EXPECT_EQ(ReadBytes(file), original);
 
-  ResetSettingsForFile(file);
-  EXPECT_EQ(ReadSettingInt(L"Root", L"itemCountEveryRow", 7), 8);
+  // Released: the next flush reads the file first and lays this run's changes over it.
+  ASSERT_TRUE(FlushSettings());
+  EXPECT_FALSE(SettingsFileUnread());
+  EXPECT_EQ(ReadBytes(file), Utf16Le(L"[Root]\r\nitemCountEveryRow=9\r\nIsDeskMode=1\r\nHideTrayIcon=1\r\n\r\n"));
 }
 
-TEST(SettingsFile, GarbageCountsAsReadAndIsReplacedByTheNextFlush) {
+TEST(SettingsFile, TheShowPathsRetryReadsAReleasedFile) {
   TempDir dir;
   const std::wstring file = dir / L"Settings.ini";
-  ASSERT_TRUE(WriteBytes(file, std::string("\x00\x01\xFF garbage\x80\r\n[", 14)));
+  ASSERT_TRUE(WriteBytes(file, Utf16Le(L"[Root]\r\nIsDeskMode=1\r\n\r\n")));
+  {
+    UniqueFile lock(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    ResetSettingsForFile(file);
+    EXPECT_FALSE(RetryUnreadSettings());
+  }
+  EXPECT_TRUE(RetryUnreadSettings());
+  EXPECT_FALSE(SettingsFileUnread());
+  EXPECT_TRUE(ReadSettingBool(L"Root", L"IsDeskMode", false));
+}
+
+TEST(SettingsFile, GarbageIsKeptAsideBeforeTheFirstFlush) {
+  TempDir dir;
+  const std::wstring file = dir / L"Settings.ini";
+  std::string garbage;
+  for (int i = 0; i < 64 * 1024; ++i) garbage.push_back(static_cast<char>((i * 2654435761u) >> 13));
+  ASSERT_TRUE(WriteBytes(file, garbage));
   ResetSettingsForFile(file);
   EXPECT_EQ(ReadSettingInt(L"Root", L"HotScreenCorner", 3), 3);
   WriteSettingInt(L"Root", L"HotScreenCorner", 0, 3);
   ASSERT_TRUE(FlushSettings());
   EXPECT_EQ(ReadBytes(file), Utf16Le(L"[Root]\r\nHotScreenCorner=0\r\n\r\n"));
+
+  WIN32_FIND_DATAW fd;
+  UniqueFind aside(FindFirstFileW((file + L".unreadable-*").c_str(), &fd));
+  ASSERT_TRUE(aside) << "the damaged file was not kept";
+  EXPECT_EQ(ReadBytes(dir / fd.cFileName), garbage);
+  EXPECT_FALSE(FindNextFileW(aside.get(), &fd)) << "kept once, not at every flush";
+  ASSERT_TRUE(FlushSettings());
+  UniqueFind again(FindFirstFileW((file + L".unreadable-*").c_str(), &fd));
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(FindNextFileW(again.get(), &fd));
+}
+
+TEST(SettingsFile, AMissingFileIsTakenFromACompleteCopyOfAnInterruptedSave) {
+  TempDir dir;
+  const std::wstring file = dir / L"Settings.ini";
+  const std::string whole = Utf16Le(L"[Root]\r\nIconVertSpace=40\r\n\r\n");
+  ASSERT_TRUE(WriteBytes(file + L".4294967280.7.tmp", whole));
+  ASSERT_TRUE(WriteBytes(file + L".4294967280.9.tmp", whole.substr(0, whole.size() - 6)));
+  ResetSettingsForFile(file);
+  EXPECT_EQ(ReadSettingInt(L"Root", L"IconVertSpace", 35), 40);
+  EXPECT_EQ(ReadBytes(file), whole);
+  WIN32_FIND_DATAW fd;
+  UniqueFind left(FindFirstFileW((dir / L"*.tmp").c_str(), &fd));
+  EXPECT_FALSE(left) << "stale temporary copies are removed";
+}
+
+TEST(SettingsFile, AFileThatAppearsAfterTheStartIsReadNotReplaced) {
+  // The data folder is not there at logon; it comes back with the user's settings.
+  TempDir dir;
+  const std::wstring folder = dir / L"Nimbril\\";
+  const std::wstring file = folder + L"Settings.ini";
+  ResetSettingsForFile(file);
+  EXPECT_FALSE(ReadSettingBool(L"Root", L"IsDeskMode", false));
+  WriteSettingInt(L"Root", L"IconSize", 72, 60);
+  EXPECT_FALSE(FlushSettings());
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(file, Utf16Le(L"[Root]\r\nIsDeskMode=1\r\n\r\n")));
+  ASSERT_TRUE(FlushSettings());
+  EXPECT_EQ(ReadBytes(file), Utf16Le(L"[Root]\r\nIsDeskMode=1\r\nIconSize=72\r\n\r\n"));
+}
+
+TEST(SettingsFile, AFolderThatCannotBeLookedAtIsNeverWritten) {
+  ResetSettingsForFile(L"\\\\nimbril-unreachable-host\\share\\Settings.ini");
+  WriteSettingInt(L"Root", L"IconSize", 72, 60);
+  EXPECT_TRUE(SettingsFileUnread());
+  EXPECT_FALSE(FlushSettings());
 }
 
 }  // namespace
