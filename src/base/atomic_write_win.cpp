@@ -86,7 +86,8 @@ bool WriteFileAtomic(SaveFileCalls& calls, const std::wstring& path, std::string
   if (calls.Rename(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
   // Where that rename is refused, ReplaceFile may still do; it is not atomic, so it
   // is only the fallback.
-  if (calls.Probe(path) == FileState::kPresent && calls.Replace(path, temp)) return true;
+  const bool target_was_file = calls.Probe(path) == FileState::kPresent;
+  if (target_was_file && calls.Replace(path, temp)) return true;
   switch (calls.Probe(path)) {
     case FileState::kPresent:
       // The old file is whole: the temporary copy is not needed.
@@ -97,6 +98,9 @@ bool WriteFileAtomic(SaveFileCalls& calls, const std::wstring& path, std::string
       if (calls.Rename(temp, path, MOVEFILE_WRITE_THROUGH)) return true;
       return false;
     case FileState::kUnknown:
+      // Something other than a file is in the way (a folder): nothing was lost. After
+      // ReplaceFile, though, the copy may be all there is.
+      if (!target_was_file) (void)calls.Delete(temp);
       return false;
   }
   return false;
