@@ -1,6 +1,9 @@
 #include "view/unread_files_win.h"
 
+#include <windows.h>
+
 #include <string>
+#include <vector>
 
 #include "app/language.h"
 #include "app/message_box.h"
@@ -27,8 +30,25 @@ ToldOnce& Told() {
   return told;
 }
 
+std::vector<std::wstring>& PendingTexts() {
+  static std::vector<std::wstring> texts;
+  return texts;
+}
+
+void CALLBACK TellPending(HWND, UINT, UINT_PTR timer, DWORD) noexcept {
+  KillTimer(nullptr, timer);
+  GuardCallback([] {
+    std::vector<std::wstring> texts;
+    texts.swap(PendingTexts());
+    for (const std::wstring& text : texts) (void)ShowMessageBox(text, kMessageError);
+  });
+}
+
+// Told once the show has run its course, so that the launcher (and a second start
+// that asked for it) never waits on the box.
 void TellUnread(const wchar_t* text, const std::wstring& file) {
-  (void)ShowMessageBox(Translate(text) + L"\r\n\r\n" + file, kMessageError);
+  PendingTexts().push_back(Translate(text) + L"\r\n\r\n" + file);
+  if (PendingTexts().size() == 1 && SetTimer(nullptr, 0, 0, &TellPending) == 0) TellPending(nullptr, 0, 0, 0);
 }
 
 void RetrySettings() {

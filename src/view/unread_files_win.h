@@ -8,7 +8,7 @@ class LauncherView;
 
 // Reads an unread settings file into the store and an unread items file into the
 // view (which then shows those items); tells the user, once per file and run, when
-// one still cannot be read. Never throws.
+// one still cannot be read (the box comes up once the show has run). Never throws.
 void RetryUnreadFiles(LauncherView& view) noexcept;
 
 }  // namespace nimbril

@@ -19,6 +19,25 @@ constexpr UINT kToggleMessage = 41056;
 
 bool HasFolderGuid(const std::string& xml) { return xml.find("folderGUID=\"{") != std::string::npos; }
 
+// The texts of a message box's static controls (its message among them).
+std::wstring BoxTexts(HWND box) {
+  std::wstring texts;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM param) -> BOOL {
+        wchar_t cls[32] = {};
+        GetClassNameW(child, cls, 32);
+        if (std::wstring_view(cls) == L"Static") {
+          wchar_t text[1024] = {};
+          SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, nullptr);
+          *reinterpret_cast<std::wstring*>(param) += std::wstring(text) + L"\n";
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
 class SavesEndToEnd : public LauncherEndToEnd {
  protected:
   std::wstring items_file() const { return install_.items_file(); }
@@ -78,20 +97,22 @@ TEST_F(SavesEndToEnd, AFileStillLockedWhenShownIsToldOnceAndLeftAlone) {
   UniqueFile lock(CreateFileW(items_file().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(lock);
   StartHidden();
-  PostMessageW(window_, kToggleMessage, 0, 0);
+  PumpFor(2000ms);  // the start finished
+  // A second start asking to show gets its answer at once; the box follows.
+  SendCopyData(window_, "Show");
   HWND box = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (box = MessageBoxOfLauncher()) != nullptr; }, 10s));
-  wchar_t text[512] = {};
-  GetDlgItemTextW(box, 0xFFFF, text, 512);
-  EXPECT_NE(std::wstring(text).find(L"could not be read"), std::wstring::npos) << Narrow(text);
-  EXPECT_NE(std::wstring(text).find(L"items.xml"), std::wstring::npos) << Narrow(text);
+  std::wstring text;
+  PumpUntil([&] { return (text = BoxTexts(box)).find(L"items.xml") != std::wstring::npos; }, 5s);
+  EXPECT_NE(text.find(L"could not be read"), std::wstring::npos) << Narrow(text);
+  EXPECT_NE(text.find(L"items.xml"), std::wstring::npos) << Narrow(text);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
 
   // Hidden and shown again: not told a second time.
   PostMessageW(window_, kToggleMessage, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 10s));
-  PostMessageW(window_, kToggleMessage, 0, 0);
+  SendCopyData(window_, "Show");
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
   PumpFor(1000ms);
   EXPECT_EQ(MessageBoxOfLauncher(), nullptr);
