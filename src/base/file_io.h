@@ -20,7 +20,7 @@ enum class FileState {
   kMissing,  // the file or one of its folders does not exist
   kUnknown,  // anything else: unreachable, denied, a folder in the file's place
 };
-FileState ProbeFile(const std::wstring& path);
+[[nodiscard]] FileState ProbeFile(const std::wstring& path);
 
 // Reads a whole file; nullopt when it cannot be opened or is larger than max_bytes.
 std::optional<std::string> ReadFileBytes(const std::wstring& path,

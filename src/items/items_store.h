@@ -61,7 +61,7 @@ class ItemsStore {
   // Steps 2 to 5 of loading: reads the file into the document, or makes the
   // first-run content with fill_default when there is no file, or keeps an
   // unreadable file aside and starts empty. Saves whatever it created.
-  ItemsOpenResult Open(const std::function<void(ItemsDocument&)>& fill_default);
+  [[nodiscard]] ItemsOpenResult Open(const std::function<void(ItemsDocument&)>& fill_default);
 
   // Writes the document when it is marked; the mark stays when the write fails (or
   // when called off the document's thread, or while saving is blocked) so that the

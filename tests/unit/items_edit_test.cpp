@@ -44,7 +44,7 @@ struct Launcher {
       },
       [this](const std::wstring& p) { return folders.count(p) > 0; }};
 
-  Launcher() { store.Open(nullptr); }
+  Launcher() { (void)store.Open(nullptr); }
   std::string Saved() { return fs.files[L"items.xml"]; }
 };
 

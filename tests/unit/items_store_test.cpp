@@ -134,7 +134,8 @@ TEST(ItemsStore, FailedFirstWriteOfTheDefaultsIsRetried) {
   FakeFiles fs;
   fs.fail_writes = true;
   ItemsStore store(fs, kFile);
-  store.Open([](ItemsDocument& d) { d.root()->AppendElement("item")->SetAttribute("text", "a"); });
+  EXPECT_EQ(store.Open([](ItemsDocument& d) { d.root()->AppendElement("item")->SetAttribute("text", "a"); }),
+            ItemsOpenResult::kCreatedDefault);
   EXPECT_TRUE(store.document().modified());
   fs.fail_writes = false;
   EXPECT_TRUE(store.SaveItemsIfModified());
