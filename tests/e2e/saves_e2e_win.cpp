@@ -110,6 +110,7 @@ TEST_F(SavesEndToEnd, AFileStillLockedWhenShownIsToldOnceAndLeftAlone) {
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
 
   // Hidden and shown again: not told a second time.
+  PumpFor(1500ms);  // the appear effect ran its course
   PostMessageW(window_, kToggleMessage, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 10s));
   SendCopyData(window_, "Show");
