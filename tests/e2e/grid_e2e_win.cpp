@@ -90,7 +90,7 @@ TEST_F(GridEndToEnd, CtrlRightWidensTheMarginsAndPersistsThem) {
   SendKeys({VK_CONTROL, VK_RIGHT});
   ASSERT_TRUE(PumpUntil(
       [&] {
-        return ReadBytes(install_.settings_file()).find(Utf16Le("pageMargins.left=102")) !=
+        return ReadBytes(install_.settings_file()).find(Utf16Le("pageMargins.Left=102")) !=
                std::string::npos;
       },
       10s));
