@@ -6,6 +6,8 @@ namespace nimbril {
 
 std::wstring AnsiToWide(std::string_view bytes) { return Latin1ToWide(bytes); }
 
+int SystemCodePage() { return kCodePageLatin1; }
+
 std::string WideToAnsi(std::wstring_view text, bool* lossless) {
   std::string out;
   out.reserve(text.size());

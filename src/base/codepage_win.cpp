@@ -4,6 +4,8 @@
 
 namespace nimbril {
 
+int SystemCodePage() { return static_cast<int>(GetACP()); }
+
 std::wstring AnsiToWide(std::string_view bytes) {
   if (bytes.empty()) return {};
   const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);

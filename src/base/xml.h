@@ -1,10 +1,13 @@
 #pragma once
 // A small, strict XML tree for the items file. Names and values are kept as UTF-8.
 //
-// Read: XML 1.0 in UTF-8 (with or without a byte-order mark) or UTF-16 with a mark;
-// the declaration, elements, attributes in either quote style, the five predefined
-// entities, numeric character references, CDATA sections. Comments are dropped and
-// processing instructions ignored. A DOCTYPE is refused, so no entity is ever
+// Read: XML 1.0 in UTF-8 (with or without a byte-order mark), UTF-16 with a mark, or
+// without a mark in the 8-bit code page its declaration names (Windows-1252,
+// ISO-8859-1 or the system's); the declaration, elements, attributes in either
+// quote style, the five predefined entities, numeric character references, CDATA
+// sections. Characters XML cannot carry are dropped where earlier saves left them
+// (as references to control characters, or U+FFFE and U+FFFF as they were).
+// Comments are dropped and processing instructions ignored. A DOCTYPE is refused, so no entity is ever
 // expanded and nothing outside the bytes is touched. Anything malformed, nested
 // deeper than kXmlMaxDepth or larger than kXmlMaxBytes reads as "not well-formed".
 //
@@ -57,7 +60,9 @@ class XmlElement {
   std::span<const XmlAttribute> attributes() const { return {attributes_.data, attributes_.size}; }
   // Null when the element has no attribute of that name.
   const std::string_view* FindAttribute(std::string_view name) const;
-  // Replaces the value, or adds the attribute after the existing ones.
+  // Replaces the value, or adds the attribute after the existing ones. Values and
+  // texts are UTF-8: characters XML cannot carry are dropped and malformed bytes
+  // become U+FFFD (ToXmlCarriable), so the tree always holds what a file can.
   void SetAttribute(std::string_view name, std::string_view value);
   // True when the attribute was there.
   bool RemoveAttribute(std::string_view name);

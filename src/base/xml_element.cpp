@@ -2,9 +2,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "base/xml.h"
 #include "base/xml_arena.h"
+#include "base/xml_encoding.h"
 
 namespace nimbril {
 
@@ -41,7 +43,14 @@ const std::string_view* XmlElement::FindAttribute(std::string_view name) const {
   return nullptr;
 }
 
-void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
+void XmlElement::SetAttribute(std::string_view name, std::string_view given) {
+  // What XML cannot carry never enters the tree, so what is saved reads back the same.
+  std::string carriable;
+  std::string_view value = given;
+  if (!IsValidXmlUtf8(given)) {
+    carriable = ToXmlCarriable(given);
+    value = carriable;
+  }
   for (std::uint32_t i = 0; i < attributes_.size; ++i) {
     XmlAttribute& a = attributes_.data[i];
     if (a.name == name) {
@@ -85,7 +94,13 @@ XmlElement* XmlElement::AppendElement(std::string_view name) {
   return child;
 }
 
-void XmlElement::AppendText(std::string_view text) {
+void XmlElement::AppendText(std::string_view given) {
+  std::string carriable;
+  std::string_view text = given;
+  if (!IsValidXmlUtf8(given)) {
+    carriable = ToXmlCarriable(given);
+    text = carriable;
+  }
   if (contents_.size > 0 && !contents_.data[contents_.size - 1].element) {
     std::string_view& last = contents_.data[contents_.size - 1].text;
     if (text.empty()) return;

@@ -40,6 +40,21 @@ inline std::size_t EncodeUtf8(char32_t c, char* out) {
 // True when the bytes are UTF-8 made only of characters XML allows.
 bool IsValidXmlUtf8(std::string_view s);
 
+// The one rule for characters XML 1.0 cannot carry (C0 controls other than tab,
+// LF and CR; U+FFFE, U+FFFF): they are dropped, by the tree when a value is set
+// and by the reader when a file holds them. Malformed UTF-8 (lone surrogates
+// included) becomes U+FFFD, as everywhere else in the program. Text that is
+// already fine comes back unchanged.
+std::string ToXmlCarriable(std::string_view utf8);
+
+// Valid UTF-8 whose only characters XML cannot carry are U+FFFE and U+FFFF, which
+// earlier saves wrote as they were: the text without them. Null for anything else.
+std::optional<std::string> DropXmlNoncharacters(std::string_view utf8);
+
+// The encoding named by an XML declaration at the very start of the bytes, or
+// empty when there is no declaration or it names none.
+std::string_view DeclaredXmlEncoding(std::string_view bytes);
+
 // UTF-16 bytes after the mark to UTF-8; lone surrogates and an odd length fail.
 std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool big_endian);
 

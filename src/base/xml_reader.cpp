@@ -1,9 +1,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
+#include "base/text.h"
 #include "base/xml.h"
 #include "base/xml_arena.h"
 #include "base/xml_encoding.h"
@@ -172,9 +175,11 @@ class XmlReader {
         ++digits;
         ++p_;
       }
-      if (AtEnd() || digits == 0 || !IsXmlChar(value)) return false;
+      if (AtEnd() || digits == 0 || (value >= 0xD800 && value <= 0xDFFF)) return false;
       ++p_;
-      out.PutUtf8(value);
+      // Earlier saves wrote control characters as references: they read as dropped,
+      // the rule the tree applies to every value it is given.
+      if (IsXmlChar(value)) out.PutUtf8(value);
       return true;
     }
     auto entity = [&](std::string_view name, char value) {
@@ -288,8 +293,10 @@ class XmlReader {
       if (AtEnd() || *p_ == '<') break;
       const char c = *p_;
       if (c == '&') {
+        const std::size_t before = out.view().size();
         if (!Reference(out)) return false;
-        significant = true;
+        // A dropped character leaves nothing, and nothing is not text.
+        if (out.view().size() != before) significant = true;
         continue;
       }
       if (c == ']' && Starts("]]>")) return false;
@@ -410,6 +417,22 @@ class XmlReader {
   std::vector<XmlContent> pending_;
 };
 
+namespace {
+
+// A file without a mark whose declaration names an 8-bit code page the program
+// knows, as UTF-8; null when the bytes are to be read as UTF-8 themselves.
+std::optional<std::string> FromDeclaredCodePage(std::string_view bytes) {
+  const std::string_view name = DeclaredXmlEncoding(bytes);
+  if (name.empty()) return std::nullopt;
+  const int code_page = CodePageOfEncodingName(name);
+  if (code_page == 0 || code_page == kCodePageUtf8) return std::nullopt;
+  const std::optional<std::wstring> text = CodePageToWide(code_page, bytes);
+  if (!text) return std::nullopt;
+  return WideToUtf8(*text);
+}
+
+}  // namespace
+
 std::unique_ptr<XmlElement> ParseXml(std::string_view bytes) {
   if (bytes.size() > kXmlMaxBytes) return nullptr;
   std::string converted;
@@ -421,8 +444,18 @@ std::unique_ptr<XmlElement> ParseXml(std::string_view bytes) {
     utf8 = converted;
   } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     utf8 = bytes.substr(3);
+  } else if (auto decoded = FromDeclaredCodePage(bytes)) {
+    // An 8-bit code page can grow to three bytes a character in UTF-8.
+    if (decoded->size() > kXmlMaxBytes) return nullptr;
+    converted = std::move(*decoded);
+    utf8 = converted;
   }
-  if (!IsValidXmlUtf8(utf8)) return nullptr;
+  if (!IsValidXmlUtf8(utf8)) {
+    auto cleaned = DropXmlNoncharacters(utf8);
+    if (!cleaned) return nullptr;
+    converted = std::move(*cleaned);
+    utf8 = converted;
+  }
   auto arena = std::make_unique<XmlArena>();
   // Room for the copy and for the nodes, which take up to about twice the room of
   // the text they come from.

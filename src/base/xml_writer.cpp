@@ -12,9 +12,11 @@ enum : std::uint8_t {
   kEscapeInAttribute = 2,
 };
 
-// Markup characters are always escaped. Control characters become references so
-// that they survive the reader's normalisation of white space inside attribute
-// values; text keeps its literal tabs and line feeds.
+// Markup characters are always escaped. Tab, LF and CR become references in
+// attribute values so that they survive the reader's normalisation of white space
+// there; text keeps its literal tabs and line feeds. Other control characters
+// cannot be carried at all: the tree never holds them, and the writer drops them
+// should one come its way.
 constexpr std::array<std::uint8_t, 256> MakeEscapes() {
   std::array<std::uint8_t, 256> t{};
   for (int c = 0; c < 0x20; ++c) {
@@ -49,7 +51,10 @@ void AppendEscaped(std::string& out, std::string_view s, bool attribute) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: AppendCharRef(out, c);
+      case '\t':
+      case '\n':
+      case '\r': AppendCharRef(out, c); break;
+      default: break;  // not an XML character
     }
   }
   out.append(s.data() + plain, s.size() - plain);

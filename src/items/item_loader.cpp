@@ -18,6 +18,15 @@ void Guarded(F&& step) {
   }
 }
 
+// An integer attribute brought into lo..hi (its default is 0); a value that was
+// outside is written back as it now stands, so the file agrees with the item.
+int ReadClampedInt(ItemsDocument& doc, XmlElement* e, std::string_view name, int lo, int hi) {
+  const int read = doc.ReadAttrInt(e, name, 0);
+  const int value = std::clamp(read, lo, hi);
+  if (value != read) doc.WriteAttrInt(e, name, value, 0);
+  return value;
+}
+
 void ReadStoredFields(ItemsDocument& doc, XmlElement* e, TscItemData& item, bool in_folder) {
   item.text = Trim(doc.ReadAttrString(e, "text", L""));
   item.SetPath(Trim(doc.ReadAttrString(e, "path", L"")));
@@ -27,8 +36,8 @@ void ReadStoredFields(ItemsDocument& doc, XmlElement* e, TscItemData& item, bool
   item.icon = doc.ReadAttrString(e, "icon", DefaultIconName(item.path));
   item.folderGUID = doc.ReadAttrString(e, "folderGUID", L"");
   item.customfolderIcon = doc.ReadAttrBool(e, "customfolderIcon", false, true);
-  item.page = in_folder ? 0 : doc.ReadAttrInt(e, "page", 0);
-  item.index = doc.ReadAttrInt(e, "index", 0);
+  item.page = in_folder ? 0 : ReadClampedInt(doc, e, "page", 0, kMaxPages - 1);
+  item.index = ReadClampedInt(doc, e, "index", 0, kMaxItemIndex);
   item.showCmd = doc.ReadAttrInt(e, "showCmd", 1);
   item.isFolder = in_folder ? false : doc.ReadAttrBool(e, "isFolder", false, true);
 }

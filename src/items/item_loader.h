@@ -6,6 +6,7 @@
 #include <string>
 
 #include "items/item_data.h"
+#include "items/item_limits.h"
 #include "items/item_list.h"
 #include "items/items_document.h"
 
@@ -38,7 +39,6 @@ std::shared_ptr<TscItemData> LoadItemNode(ItemLoadContext& context, XmlElement* 
 // Pages the document asks for: 1 + the largest "page" of the root's "item"
 // children (negative or unreadable values count as 0), limited to 1..9.
 int CountItemPages(const XmlElement& root);
-inline constexpr int kMaxPages = 9;
 
 // Loads the root's children in document order, at most capacity of them; children
 // of other names count towards the limit, and those past it stay in the document

@@ -1,7 +1,8 @@
 #pragma once
-// The document part of loading the launcher's items, in one call: the view runs it,
-// then creates the page layers, lays the grid out (which saves when anything was
-// marked) and starts the icon loading.
+// Loading the launcher's items, in one sequence: free the old items, open the
+// items file (first creating it), size the grid from it, build the items it has
+// room for, lay them out and save what the load changed. The launcher runs it;
+// the grid's part comes in as steps.
 #include <cstddef>
 #include <functional>
 
@@ -10,15 +11,22 @@
 
 namespace nimbril {
 
-struct ItemsLoadOutcome {
-  ItemsOpenResult open = ItemsOpenResult::kLoaded;
-  int pages = 1;             // 1..9, from the largest "page" in the file
-  std::size_t capacity = 0;  // items per page × pages: elements past it stay unseen
+struct ItemsLoadSteps {
+  // Sizes the grid from the opened document; gives how many of the root's
+  // children it has room for.
+  std::function<std::size_t(const ItemsDocument&)> size_grid;
+  // Puts the built items into their slots, writing slots that change into the
+  // document.
+  std::function<void(ItemList&, ItemsDocument&)> arrange;
 };
 
-// Frees the old items, reads (or first creates, with fill_default) the items file,
-// and builds the items of the root's first `capacity` children into items.
-ItemsLoadOutcome LoadItemsModel(ItemsStore& store, ItemLoadContext& context, int items_per_page,
-                                ItemList& items, const std::function<void(ItemsDocument&)>& fill_default);
+struct ItemsLoadOutcome {
+  ItemsOpenResult open = ItemsOpenResult::kLoaded;
+  std::size_t capacity = 0;  // root children taken: elements past it stay unseen
+};
+
+ItemsLoadOutcome LoadItemsModel(ItemsStore& store, ItemLoadContext& context, ItemList& items,
+                                const std::function<void(ItemsDocument&)>& fill_default,
+                                const ItemsLoadSteps& grid);
 
 }  // namespace nimbril

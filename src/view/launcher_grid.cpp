@@ -223,7 +223,10 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
     if (!item) continue;
     try {
       const GridSlot slot = FindFreeSlot({item->page, item->index}, settings_.AutoArrangeIcons,
-                                         metrics_.items_per_page, taken);
+                                         metrics_.items_per_page, page_count_, taken);
+      // An overflow into the page after the last one opens it.
+      while (slot.page >= page_count_ && AddPage()) {
+      }
       const GridSlot before{item->page, item->index};
       if (slot.index != item->index) {
         item->index = slot.index;

@@ -10,6 +10,7 @@
 #include "toolkit/image_codec_win.h"
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/page_indicator.h"
+#include "view/grid_items_load.h"
 #include "view/grid_metrics.h"
 #include "view/screen_geometry.h"
 #include "view/view_menu_presets.h"
@@ -105,19 +106,14 @@ void LauncherView::ComputeScreenGeometry() {
 }
 
 void LauncherView::LoadItems() {
-  ClearItems(items_, store_->document());
-  grid_->DestroyPageLayers();
   host_.GetScene().BeginUpdate();
   const int per_page = ComputeGridMetrics(GridSettingsFrom(CurrentSettings()), 1, 1).items_per_page;
-  store_->Open([per_page](ItemsDocument& doc) { CreateDefaultItemsFile(doc, per_page); });
-  grid_->ComputeGridMetrics(store_->document());
   ItemLoadContext context{store_->document(), &NewFolderGuid, grid_.get()};
-  LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
-  for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
-  grid_->LayoutItems(items_, store_->document());
+  LoadItemsModel(*store_, context, items_,
+                 [per_page](ItemsDocument& doc) { CreateDefaultItemsFile(doc, per_page); },
+                 GridLoadSteps(*grid_));
   grid_->PlaceSearchBox(true);
   host_.GetScene().EndUpdate();
-  SaveItemsIfModified();
   if (icons_) icons_->BeginLoading(grid_->CurrentPage(), grid_->PageCount());
 }
 

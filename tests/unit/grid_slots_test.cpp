@@ -37,18 +37,45 @@ TEST(GridSlots, FullPageOverflowsAheadOfTheNextPagesItems) {
   }
 }
 
-TEST(GridSlots, OutOfRangeSlotsLandOnThePage) {
-  struct Case { GridSlot in; bool auto_arrange; GridSlot out; };
+TEST(GridSlots, OutOfRangeSlotsLandOnAPageThatExists) {
+  constexpr int kMax = 2147483647;
+  constexpr int kMin = -kMax - 1;
+  struct Case { GridSlot in; bool auto_arrange; int pages; GridSlot out; };
   const Case cases[] = {
-      {{-2, 5}, false, {0, 5}},
-      {{0, -4}, false, {0, 0}},
-      {{0, 40}, false, {1, 0}},
-      {{2, 40}, true, {2, 0}},
+      {{-2, 5}, false, 3, {0, 5}},
+      {{0, -4}, false, 3, {0, 0}},
+      {{0, 40}, false, 3, {1, 0}},
+      {{2, 40}, true, 3, {2, 0}},
+      {{30, 3}, false, 9, {8, 3}},
+      {{30, 3}, true, 2, {1, 0}},
+      {{kMax, 4}, false, 9, {8, 4}},
+      {{kMax, kMax}, false, 9, {0, 0}},  // past the ninth page: on from the first
+      {{kMin, kMin}, false, 9, {0, 0}},
+      {{0, kMax}, false, 1, {1, 0}},     // a full page still opens the next one
+      {{5, 0}, false, 0, {0, 0}},        // no page count: one page
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindFreeSlot(c.in, c.auto_arrange, 35, TakenSlots{}), c.out)
-        << c.in.page << "," << c.in.index;
+    EXPECT_EQ(FindFreeSlot(c.in, c.auto_arrange, 35, c.pages, TakenSlots{}), c.out)
+        << c.in.page << "," << c.in.index << " of " << c.pages;
   }
+}
+
+TEST(GridSlots, TheLastPagesOverflowGoesToAFreeSlotOfAnEarlierPage) {
+  TakenSlots taken;
+  for (int i = 0; i < 4; ++i) taken.Add({8, i});
+  taken.Add({0, 0});
+  EXPECT_EQ(FindFreeSlot({8, 2}, false, 4, 9, taken), (GridSlot{0, 1}));
+  EXPECT_EQ(FindFreeSlot({8, 0}, true, 4, 9, taken), (GridSlot{0, 1}));
+}
+
+TEST(GridSlots, AFullGridEndsTheSearchOnTheItemsOwnSlot) {
+  TakenSlots taken;
+  for (int page = 0; page < kMaxPages; ++page) {
+    for (int i = 0; i < 4; ++i) taken.Add({page, i});
+  }
+  EXPECT_EQ(FindFreeSlot({3, 2}, false, 4, 9, taken), (GridSlot{3, 2}));
+  EXPECT_EQ(FindFreeSlot({3, 9}, false, 4, 9, taken), (GridSlot{3, 3}));
+  EXPECT_EQ(FindFreeSlot({3, 2}, true, 4, 9, taken), (GridSlot{3, 0}));
 }
 
 TEST(PageNavigation, DotClickSlidesOnePage) {

@@ -167,6 +167,41 @@ TEST(LoadRootItems, OtherElementsSurviveLoadAndSave) {
   EXPECT_EQ(l.doc.Serialize(), xml);
 }
 
+TEST(LoadItemNode, PlacesFromTheFileAreBroughtIntoRangeAndWrittenBack) {
+  struct Case {
+    std::string attributes;
+    int page, index;
+    std::string written;  // the element as saved afterwards
+  };
+  const Case cases[] = {
+      {"page=\"2\" index=\"5\"", 2, 5, "<item text=\"t\" page=\"2\" index=\"5\"/>"},
+      {"page=\"8\"", 8, 0, "<item text=\"t\" page=\"8\"/>"},
+      {"page=\"9\"", 8, 0, "<item text=\"t\" page=\"8\"/>"},
+      {"page=\"2147483647\" index=\"2147483647\"", 8, kMaxItemIndex,
+       "<item text=\"t\" page=\"8\" index=\"" + std::to_string(kMaxItemIndex) + "\"/>"},
+      {"page=\"-2147483648\" index=\"-7\"", 0, 0, "<item text=\"t\"/>"},
+      {"page=\"99999999999\"", 0, 0, "<item text=\"t\"/>"},  // not a number: the default
+  };
+  for (const Case& c : cases) {
+    Loaded l(std::string(kHead) + "<shortcuts><item text=\"t\" " + c.attributes + "/></shortcuts>");
+    ASSERT_EQ(l.items.size(), 1u);
+    EXPECT_EQ(l.items.item(0)->page, c.page) << c.attributes;
+    EXPECT_EQ(l.items.item(0)->index, c.index) << c.attributes;
+    EXPECT_EQ(l.items[0].key, MakeItemKey(c.page, c.index));
+    EXPECT_NE(l.doc.Serialize().find(c.written), std::string::npos) << l.doc.Serialize();
+  }
+  // A file already in range is left as it is.
+  Loaded normal(std::string(kHead) + "<shortcuts><item text=\"t\" page=\"8\" index=\"34\"/></shortcuts>");
+  EXPECT_FALSE(normal.doc.modified());
+
+  // A folder child's index is brought into range too.
+  Loaded folder(std::string(kHead) +
+                "<shortcuts><item text=\"F\" isFolder=\"true\" folderGUID=\"{F}\">"
+                "<item text=\"c\" index=\"-2147483648\"/></item></shortcuts>");
+  ASSERT_EQ(folder.items.item(0)->Children.size(), 1u);
+  EXPECT_EQ(folder.items.item(0)->Children[0].item->index, 0);
+}
+
 TEST(CountItemPages, LargestPagePlusOneWithinOneToNine) {
   struct Case {
     std::string children;

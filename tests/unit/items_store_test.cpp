@@ -231,52 +231,177 @@ TEST(ItemsStore, SavesOnlyOnTheDocumentsThread) {
 }  // namespace
 }  // namespace nimbril
 
+#include "grid_fixture.h"
 #include "items/items_model.h"
+#include "toolkit/scene/page_indicator.h"
+#include "view/grid_items_load.h"
 
 namespace nimbril {
 namespace {
 
-TEST(LoadItemsModel, FiftyElementsOnOnePageBecomeThirtyFiveItemsAndTheFileStaysAsItWas) {
-  FakeFiles fs;
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n";
-  for (int i = 0; i < 50; ++i) xml += "\t<item text=\"i" + std::to_string(i) + "\"/>\r\n";
-  xml += "</shortcuts>\r\n";
-  fs.files[kFile] = xml;
-  ItemsStore store(fs, kFile);
-  ItemList items;
-  ItemLoadContext context{store.document(), [] { return std::wstring(L"{G}"); }, nullptr};
+// The launcher's load as it runs: the store over files in memory, the page grid
+// of a 1920 x 1080 screen with 7 x 5 slots.
+class LoadItemsModelTest : public GridFixture {
+ protected:
+  LoadItemsModelTest() : store_(files_, kFile) {
+    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, &timers_);
+    grid_->SetClientSize(1920, 1080);
+    grid_->SetItemList(&items_);
+  }
+  ~LoadItemsModelTest() override { ClearItems(items_, store_.document()); }
 
-  const ItemsLoadOutcome outcome = LoadItemsModel(store, context, 7 * 5, items, nullptr);
+  ItemsLoadOutcome Load(const std::function<void(ItemsDocument&)>& fill_default = nullptr) {
+    ItemLoadContext context{store_.document(), [] { return std::wstring(L"{9DCD9A26-0000-0000-0000-000000000001}"); },
+                            grid_.get()};
+    return LoadItemsModel(store_, context, items_, fill_default, GridLoadSteps(*grid_));
+  }
+
+  TscItemData* Find(const std::wstring& text) {
+    for (const auto& e : items_) {
+      if (e.item->text == text) return e.item.get();
+    }
+    return nullptr;
+  }
+
+  static std::string File(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n" + body + "</shortcuts>\r\n";
+  }
+  static std::string Line(const std::string& attributes) { return "\t<item " + attributes + "/>\r\n"; }
+
+  FakeFiles files_;
+  ItemsStore store_;
+};
+
+TEST_F(LoadItemsModelTest, FiftyElementsOnOnePageBecomeThirtyFiveItemsAndTheRestStaysAsItWas) {
+  std::string body;
+  std::string laid_out;
+  for (int i = 0; i < 50; ++i) {
+    const std::string text = "text=\"i" + std::to_string(i) + "\"";
+    body += Line(text);
+    laid_out += Line(i == 0 || i >= 35 ? text : text + " index=\"" + std::to_string(i) + "\"");
+  }
+  files_.files[kFile] = File(body);
+
+  const ItemsLoadOutcome outcome = Load();
   EXPECT_EQ(outcome.open, ItemsOpenResult::kLoaded);
-  EXPECT_EQ(outcome.pages, 1);
-  EXPECT_EQ(items.size(), 35u);
-  EXPECT_EQ(items.item(34)->text, L"i34");
-  EXPECT_TRUE(store.SaveItemsIfModified());
-  EXPECT_EQ(fs.writes, 0);
+  EXPECT_EQ(outcome.capacity, 35u);
+  EXPECT_EQ(grid_->PageCount(), 1);
+  EXPECT_EQ(items_.size(), 35u);
+  EXPECT_EQ(items_.item(34)->text, L"i34");
+  // The layout numbered the slots and saved; the unseen elements are untouched.
+  EXPECT_EQ(files_.files[kFile], File(laid_out));
+  EXPECT_FALSE(store_.document().modified());
 
-  // A reload starts from nothing again.
-  store.document().MarkModified();
-  ASSERT_TRUE(store.SaveItemsIfModified());
-  EXPECT_EQ(fs.files[kFile], xml);
-  LoadItemsModel(store, context, 7 * 5, items, nullptr);
-  EXPECT_EQ(items.size(), 35u);
+  // A reload starts from nothing again, with fresh page layers, and has nothing to save.
+  const int writes = files_.writes;
+  Load();
+  EXPECT_EQ(files_.writes, writes);
+  EXPECT_EQ(items_.size(), 35u);
+  ASSERT_NE(grid_->PageLayer(0), nullptr);
+  EXPECT_EQ(SceneOf(*items_.item(0))->ItemLayer->Parent(), grid_->PageLayer(0));
 }
 
-TEST(LoadItemsModel, FolderWithoutGuidIsWrittenBackByTheNextSave) {
-  FakeFiles fs;
-  fs.files[kFile] = "<shortcuts><item text=\"F\" isFolder=\"true\" page=\"1\"/></shortcuts>";
-  ItemsStore store(fs, kFile);
-  ItemList items;
-  ItemLoadContext context{store.document(), [] { return std::wstring(L"{9DCD9A26-0000-0000-0000-000000000001}"); },
-                          nullptr};
-  const ItemsLoadOutcome outcome = LoadItemsModel(store, context, 35, items, nullptr);
-  EXPECT_EQ(outcome.pages, 2);
+TEST_F(LoadItemsModelTest, AFolderWithoutGuidIsWrittenBackByTheLoad) {
+  files_.files[kFile] = File(Line("text=\"F\" isFolder=\"true\" page=\"1\""));
+  const ItemsLoadOutcome outcome = Load();
+  EXPECT_EQ(grid_->PageCount(), 2);
   EXPECT_EQ(outcome.capacity, 70u);
-  ASSERT_TRUE(store.SaveItemsIfModified());
-  EXPECT_EQ(fs.files[kFile],
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n"
-            "\t<item text=\"F\" isFolder=\"true\" page=\"1\" folderGUID=\"{9DCD9A26-0000-0000-0000-000000000001}\"/>\r\n"
-            "</shortcuts>\r\n");
+  EXPECT_FALSE(store_.document().modified());
+  EXPECT_EQ(files_.files[kFile],
+            File(Line("text=\"F\" isFolder=\"true\" page=\"1\" folderGUID=\"{9DCD9A26-0000-0000-0000-000000000001}\"")));
+}
+
+TEST_F(LoadItemsModelTest, ANormalFileReadsAndWritesBackUnchanged) {
+  const std::string xml =
+      File(Line("path=\"C:\\Tools\\a.exe\" text=\"A &amp; &lt;B&gt;\" arguments=\"-x &quot;y&quot;\"") +
+           Line("path=\"http://example.org/\" text=\"Web\" icon=\"Default\\http.png\" page=\"1\" index=\"3\"") +
+           "\t<item text=\"Folder\" page=\"1\" index=\"4\" isFolder=\"true\" folderGUID=\"{9DCD9A26-6890-4009-B368-B7047E35856D}\">\r\n"
+           "\t\t<item path=\"C:\\b.exe\" text=\"B\"/>\r\n"
+           "\t\t<item path=\"C:\\c.exe\" text=\"C\" index=\"1\"/>\r\n"
+           "\t</item>\r\n" +
+           Line("path=\"C:\\d.exe\" text=\"D\" page=\"8\" index=\"34\" showCmd=\"3\""));
+  files_.files[kFile] = xml;
+  settings_.AutoArrangeIcons = false;  // every slot stays where the file has it
+  Load();
+  EXPECT_EQ(files_.writes, 0);
+  EXPECT_EQ(grid_->PageCount(), 9);
+  ASSERT_TRUE(Find(L"D"));
+  EXPECT_EQ(Find(L"D")->page, 8);
+  EXPECT_EQ(Find(L"D")->index, 34);
+  store_.document().MarkModified();
+  ASSERT_TRUE(store_.SaveItemsIfModified());
+  EXPECT_EQ(files_.files[kFile], xml);
+}
+
+TEST_F(LoadItemsModelTest, PagesAtTheIntegerLimitLandOnTheLastPageAndAreWrittenSo) {
+  files_.files[kFile] = File(Line("text=\"a\"") + Line("text=\"far\" page=\"2147483647\"") +
+                             Line("text=\"farther\" page=\"2147483647\""));
+  Load();
+  EXPECT_EQ(grid_->PageCount(), 9);
+  TscItemData* far = Find(L"far");
+  TscItemData* farther = Find(L"farther");
+  ASSERT_TRUE(far && farther);
+  EXPECT_EQ(far->page, 8);
+  EXPECT_EQ(farther->page, 8);
+  EXPECT_NE(far->index, farther->index);
+  EXPECT_EQ(SceneOf(*farther)->ItemLayer->Parent(), grid_->PageLayer(8));
+  const std::string& saved = files_.files[kFile];
+  EXPECT_EQ(saved.find("2147483647"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("-2147483648"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("text=\"farther\" page=\"8\" index=\"1\""), std::string::npos) << saved;
+}
+
+TEST_F(LoadItemsModelTest, AFullLastPageOverflowsIntoANewPage) {
+  std::string body = Line("text=\"first\"");
+  for (int i = 0; i < 36; ++i) body += Line("text=\"p" + std::to_string(i) + "\" page=\"1\" index=\"" + std::to_string(i) + "\"");
+  files_.files[kFile] = File(body);
+  Load();
+  EXPECT_EQ(items_.size(), 37u);
+  TscItemData* over = Find(L"p35");
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->page, 2);
+  EXPECT_EQ(over->index, 0);
+  EXPECT_EQ(grid_->PageCount(), 3);
+  EXPECT_EQ(grid_->pi().PageCount(), 3);
+  ASSERT_NE(grid_->PageLayer(2), nullptr);
+  EXPECT_EQ(SceneOf(*over)->ItemLayer->Parent(), grid_->PageLayer(2));
+}
+
+TEST_F(LoadItemsModelTest, FilesThatEarlierBuildsOrHandsWroteAreReadNotMovedAside) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::wstring text, arguments;
+  };
+  const Case cases[] = {
+      {"control characters as references",
+       File(Line("text=\"Tool\xEF\xBF\xBF\" arguments=\"-a&#1;-b&#27;\"")), L"Tool", L"-a-b"},
+      {"windows-1252",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<shortcuts><item text=\"Caf\xE9 \x80\" arguments=\"\x93x\x94\"/></shortcuts>",
+       L"Caf\u00e9 \u20ac", L"\u201cx\u201d"},
+      {"ISO-8859-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<shortcuts><item text=\"\xC4rger\" arguments=\"\xB5\"/></shortcuts>",
+       L"\u00c4rger", L"\u00b5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_ = FakeFiles{};
+    files_.files[kFile] = c.bytes;
+    EXPECT_EQ(Load().open, ItemsOpenResult::kLoaded);
+    ASSERT_EQ(items_.size(), 1u);
+    EXPECT_EQ(items_.item(0)->text, c.text);
+    EXPECT_EQ(items_.item(0)->arguments, c.arguments);
+    EXPECT_TRUE(store_.kept_aside_path().empty());
+    // The next save writes UTF-8 that reads the same.
+    store_.document().MarkModified();
+    ASSERT_TRUE(store_.SaveItemsIfModified());
+    const std::string saved = files_.files[kFile];
+    EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    Load();
+    ASSERT_EQ(items_.size(), 1u);
+    EXPECT_EQ(items_.item(0)->text, c.text);
+    EXPECT_EQ(items_.item(0)->arguments, c.arguments);
+  }
 }
 
 }  // namespace

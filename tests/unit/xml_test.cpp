@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/codepage.h"
+#include "base/text.h"
 #include "base/xml.h"
 
 namespace nimbril {
@@ -143,7 +145,6 @@ TEST(XmlReader, RefusesMalformedInput) {
       "<r a=1/>",
       "<r a=\"x<y\"/>",
       "<r>&unknown;</r>",
-      "<r>&#0;</r>",
       "<r>&#xD800;</r>",
       "<r>&#1114112;</r>",
       "<r>&#99999999999999999999;</r>",
@@ -159,6 +160,7 @@ TEST(XmlReader, RefusesMalformedInput) {
       "<?xml encoding=\"utf-8\"?><r/>",
       "<?xml version=\"2.0\"?><r/>",
       "<r>\x01</r>",
+      "<r a=\"\x1B\"/>",
       "<1r/>",
       "<r><!ELEMENT x ANY></r>",
       std::string("<r>\0</r>", 8),
@@ -172,7 +174,6 @@ TEST(XmlReader, RefusesInvalidEncodings) {
       "<r a=\"\xC0\xAF\"/>",          // overlong
       "<r a=\"\xED\xA0\x80\"/>",      // encoded surrogate
       "<r a=\"\xF4\x90\x80\x80\"/>",  // beyond U+10FFFF
-      "<r a=\"\xEF\xBF\xBF\"/>",      // U+FFFF is not an XML character
       "<r a=\"\xFF\"/>",
       std::string("\xFF\xFE<\0r\0/\0>", 9),            // odd UTF-16 length
       std::string("\xFF\xFE<\0r\0\x00\xD8/\0>\0", 12),  // lone high surrogate
@@ -264,6 +265,153 @@ TEST(XmlReader, RefusesInputOverTheSizeLimit) {
   big.append(kXmlMaxBytes, 'x');
   big += "\"/>";
   EXPECT_FALSE(ParseXml(big));
+}
+
+// What a value holds that XML cannot carry never reaches the file, and whatever the
+// tree holds reads back from its file as it was.
+TEST(XmlRoundTrip, CharactersXmlCannotCarryAreDroppedOnTheWayIn) {
+  struct Case {
+    std::string given;
+    std::string held;
+  };
+  const Case cases[] = {
+      {"a\x01" "b\x1F" "c", "abc"},
+      {std::string("nul\0here", 8), "nulhere"},
+      {"\x0B\x0C\x1B", ""},
+      {"keep\t\r\n", "keep\t\r\n"},
+      {"x\xEF\xBF\xBEy\xEF\xBF\xBFz", "xyz"},               // U+FFFE, U+FFFF
+      {"\xEF\xBF\xBD\xEF\xBF\xAF", "\xEF\xBF\xBD\xEF\xBF\xAF"},  // U+FFFD, U+FFEF stay
+      {"lone \xED\xA0\x80 surrogate", "lone \xEF\xBF\xBD surrogate"},
+      {"cut \xC3", "cut \xEF\xBF\xBD"},
+      {"\xF0\x9F\x98\x80\xC2\x85", "\xF0\x9F\x98\x80\xC2\x85"},  // astral, NEL
+  };
+  for (const Case& c : cases) {
+    XmlElement root("r");
+    XmlElement* e = root.AppendElement("item");
+    e->SetAttribute("v", c.given);
+    e->AppendElement("t")->AppendText("[" + c.given + "]");
+    ASSERT_TRUE(e->FindAttribute("v"));
+    EXPECT_EQ(*e->FindAttribute("v"), c.held);
+    const std::string written = WriteXml(root);
+    const auto back = ParseXml(written);
+    ASSERT_TRUE(back) << written;
+    const XmlElement* item = back->ChildElements().at(0);
+    EXPECT_EQ(*item->FindAttribute("v"), c.held);
+    const XmlElement* text = item->ChildElements().at(0);
+    ASSERT_EQ(text->contents().size(), 1u);
+    EXPECT_EQ(text->contents()[0].text, "[" + c.held + "]");
+    EXPECT_EQ(WriteXml(*back), written);
+  }
+}
+
+// Earlier saves wrote control characters as references and U+FFFE, U+FFFF as they
+// were; such a file reads with those characters dropped instead of being refused.
+TEST(XmlReader, ReadsWhatEarlierSavesWroteWithoutTheUncarriableCharacters) {
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n"
+      "\t<item arguments=\"-a&#1;&#31;-b&#0;\" text=\"App\xEF\xBF\xBF\" path=\"&#x1B;C:\\x.exe\"/>\r\n"
+      "\t<note>&#2;</note>\r\n"
+      "\t<note>a&#8;b\xEF\xBF\xBE</note>\r\n"
+      "</shortcuts>\r\n";
+  const auto root = ParseXml(doc);
+  ASSERT_TRUE(root);
+  const auto kids = root->ChildElements();
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_EQ(*kids[0]->FindAttribute("arguments"), "-a-b");
+  EXPECT_EQ(*kids[0]->FindAttribute("text"), "App");
+  EXPECT_EQ(*kids[0]->FindAttribute("path"), "C:\\x.exe");
+  EXPECT_TRUE(kids[1]->contents().empty());  // nothing left is no text
+  ASSERT_EQ(kids[2]->contents().size(), 1u);
+  EXPECT_EQ(kids[2]->contents()[0].text, "ab");
+  const std::string saved = WriteXml(*root);
+  EXPECT_EQ(saved,
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n"
+            "\t<item arguments=\"-a-b\" text=\"App\" path=\"C:\\x.exe\"/>\r\n"
+            "\t<note/>\r\n"
+            "\t<note>ab</note>\r\n"
+            "</shortcuts>\r\n");
+  const auto again = ParseXml(saved);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(WriteXml(*again), saved);
+}
+
+TEST(XmlReader, ReadsTheEightBitCodePageTheDeclarationNames) {
+  struct Case {
+    std::string declaration;
+    std::string value;     // bytes in the named code page
+    std::string expected;  // UTF-8
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "\x80 \xE9\x9F\x81\x8D",
+       "\xE2\x82\xAC \xC3\xA9\xC5\xB8\xC2\x81\xC2\x8D"},
+      {"<?xml version='1.0' encoding='WINDOWS-1252' standalone='yes'?>", "\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\x80\xE9\xFF", "\xC2\x80\xC3\xA9\xC3\xBF"},
+      {"<?xml  version = \"1.0\"\tencoding = \"latin1\" ?>", "\xC4", "\xC3\x84"},
+      {"<?xml version=\"1.0\" encoding=\"cp1252\"?>", "\x99", "\xE2\x84\xA2"},
+  };
+  for (const Case& c : cases) {
+    const auto root = ParseXml(c.declaration + "\r\n<shortcuts><item text=\"" + c.value + "\"/></shortcuts>");
+    ASSERT_TRUE(root) << c.declaration;
+    EXPECT_EQ(*root->ChildElements().at(0)->FindAttribute("text"), c.expected) << c.declaration;
+    // Saved back as UTF-8, as every save is.
+    EXPECT_TRUE(WriteXml(*root).starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+  }
+}
+
+TEST(XmlReader, TheSystemCodePageIsReadThroughThePlatform) {
+  const std::string name = "windows-" + std::to_string(SystemCodePage());
+  if (CodePageOfEncodingName(name) != SystemCodePage()) GTEST_SKIP() << "no windows- name for this code page";
+  const std::string bytes = "\xC0\xE4";
+  const auto root = ParseXml("<?xml version=\"1.0\" encoding=\"" + name + "\"?><r a=\"" + bytes + "\"/>");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(Utf8ToWide(*root->FindAttribute("a")), AnsiToWide(bytes));
+}
+
+TEST(XmlReader, EncodingDeclarationsThatDoNotApply) {
+  // A mark wins over the declaration; UTF-8 and unknown names read as UTF-8.
+  EXPECT_EQ(*ParseXml("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\xC3\xA9\"/>")
+                 ->FindAttribute("a"),
+            "\xC3\xA9");
+  EXPECT_EQ(*ParseXml("<?xml version=\"1.0\" encoding=\"x-unknown\"?><r a=\"\xC3\xA9\"/>")->FindAttribute("a"),
+            "\xC3\xA9");
+  EXPECT_FALSE(ParseXml("<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"\xE9\"/>"));
+  EXPECT_FALSE(ParseXml("<?xml version=\"1.0\" encoding=\"x-unknown\"?><r a=\"\xE9\"/>"));
+  EXPECT_FALSE(ParseXml("<?xml version=\"1.0\"?><r a=\"\xE9\"/>"));
+  // The conversion does not make control characters acceptable.
+  EXPECT_FALSE(ParseXml("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\x01\"/>"));
+}
+
+TEST(CodePages, EncodingNames) {
+  struct Case {
+    std::string name;
+    int code_page;
+  };
+  const Case cases[] = {
+      {"windows-1252", 1252}, {"Windows-1251", 1251}, {"CP1250", 1250}, {"x-cp1253", 1253},
+      {"ISO-8859-1", 28591},  {"iso_8859-1", 28591},  {"Latin1", 28591}, {"UTF-8", 65001},
+      {"utf8", 65001},        {"GBK", 936},           {"Shift_JIS", 932}, {"big5", 950},
+      {"windows-", 0},        {"windows-12a", 0},     {"koi8-r", 0},      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodePageOfEncodingName(c.name), c.code_page) << c.name;
+}
+
+TEST(CodePages, ExactPortableConversions) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::wstring latin1 = *CodePageToWide(kCodePageLatin1, all);
+  const std::wstring cp1252 = *CodePageToWide(kCodePageWindows1252, all);
+  ASSERT_EQ(latin1.size(), 256u);
+  ASSERT_EQ(cp1252.size(), 256u);
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(static_cast<int>(latin1[b]), b);
+    if (b < 0x80 || b >= 0xA0) EXPECT_EQ(static_cast<int>(cp1252[b]), b);
+  }
+  EXPECT_EQ(cp1252[0x80], L'\u20AC');
+  EXPECT_EQ(cp1252[0x8A], L'\u0160');
+  EXPECT_EQ(cp1252[0x9F], L'\u0178');
+  for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(static_cast<int>(cp1252[undefined]), undefined);
+  EXPECT_FALSE(CodePageToWide(0, all));
+  EXPECT_FALSE(CodePageToWide(SystemCodePage() + 1, all));
 }
 
 TEST(XmlElementTree, RemoveChildDetachesOnlyItsOwnChildren) {
