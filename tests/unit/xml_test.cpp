@@ -404,7 +404,9 @@ TEST(CodePages, ExactPortableConversions) {
   ASSERT_EQ(cp1252.size(), 256u);
   for (int b = 0; b < 256; ++b) {
     EXPECT_EQ(static_cast<int>(latin1[b]), b);
-    if (b < 0x80 || b >= 0xA0) EXPECT_EQ(static_cast<int>(cp1252[b]), b);
+    if (b < 0x80 || b >= 0xA0) {
+      EXPECT_EQ(static_cast<int>(cp1252[b]), b);
+    }
   }
   EXPECT_EQ(cp1252[0x80], L'\u20AC');
   EXPECT_EQ(cp1252[0x8A], L'\u0160');
