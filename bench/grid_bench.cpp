@@ -14,6 +14,7 @@
 #include "toolkit/scene/glyph_source.h"
 #include "toolkit/scene/scene.h"
 #include "view/launcher_grid.h"
+#include "view/overlay_state.h"
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/scene_renderer.h"
 #include "view/item_scene.h"
@@ -37,8 +38,9 @@ void BM_LayoutItems(benchmark::State& state) {
   LauncherSettings settings;
   ItemsDocument document;
   ItemList items;
+  const NoOverlays overlays;
   {
-    LauncherGrid grid(scene, settings);
+    LauncherGrid grid(scene, settings, overlays);
     grid.SetClientSize(1920, 1080);
     document.Parse(xml);
     grid.ComputeGridMetrics(document);
@@ -68,6 +70,7 @@ struct LauncherFrameBench {
   scene::BoxGlyphSource glyphs;
   scene::Scene scene{clock, nullptr};
   LauncherSettings settings;
+  NoOverlays overlays;
   ItemsDocument document;
   ItemList items;
   bench::AppearFrameFixture art{1920, 1080};
@@ -76,7 +79,7 @@ struct LauncherFrameBench {
 
   LauncherFrameBench() {
     scene.SetGlyphSource(&glyphs);
-    grid = std::make_unique<LauncherGrid>(scene, settings);
+    grid = std::make_unique<LauncherGrid>(scene, settings, overlays);
     grid->SetClientSize(1920, 1080);
     grid->bgImg().SetBitmap(raster::SharedBitmap::Publish(std::move(art.background)));
     grid->bgImg().SetBounds(0, 0, 1920, 1080);

@@ -49,8 +49,9 @@ void SaveMode(const BoolSetting& key, bool value) { (void)SaveSetting(key, value
 
 }  // namespace
 
-DisplayModes::DisplayModes(HWND window, LauncherView& view, LauncherState& state)
-    : window_(window), view_(view), state_(state) {
+DisplayModes::DisplayModes(HWND window, LauncherView& view, LauncherState& state,
+                           LauncherControl& launcher)
+    : window_(window), view_(view), state_(state), launcher_(launcher) {
   tmfps_.SetEnabled(false);
   tmfps_.Name = L"tmfps";
   tmfps_.SetInterval(kFrameRateTextMs);
@@ -168,7 +169,7 @@ void DisplayModes::SetWindowMode(bool on) {
     s.DisableIconDragMove = true;  // a drag would leave the small window
     SetWindowLongPtrW(window_, GWL_STYLE, kWindowModeStyle);
     ApplyWindowModePlacement();
-    if (show_launcher) show_launcher();
+    launcher_.ShowLauncher();
     PlaceInZOrder();
     return;
   }
@@ -185,7 +186,7 @@ void DisplayModes::SetWindowMode(bool on) {
   view_.ComputeScreenGeometry();
   state_.window_mode = false;
   PlaceInZOrder();
-  if (show_launcher) show_launcher();
+  launcher_.ShowLauncher();
 }
 
 void DisplayModes::SetFullScreenMode(bool on) {

@@ -4,9 +4,8 @@
 // small ordinary window at half scale), and real-time rendering with its frame rate.
 #include <windows.h>
 
-#include <functional>
-
 #include "toolkit/timer.h"
+#include "view/launcher_control.h"
 #include "view/launcher_state.h"
 
 namespace nimbril {
@@ -20,7 +19,7 @@ class DisplayModes {
   static constexpr float kFrameRateTextLeftPx = 8;
   static constexpr float kFrameRateTextWidthPx = 200;
 
-  DisplayModes(HWND window, LauncherView& view, LauncherState& state);
+  DisplayModes(HWND window, LauncherView& view, LauncherState& state, LauncherControl& launcher);
   DisplayModes(const DisplayModes&) = delete;
   DisplayModes& operator=(const DisplayModes&) = delete;
 
@@ -45,9 +44,6 @@ class DisplayModes {
   // A display change settled: the geometry of the mode again.
   void Relayout();
 
-  // Shows the launcher the normal way (FormShow and the appear effect).
-  std::function<void()> show_launcher;
-
  private:
   void ApplyOwner();
   void ApplyWindowModePlacement();
@@ -56,6 +52,7 @@ class DisplayModes {
   HWND window_;
   LauncherView& view_;
   LauncherState& state_;
+  LauncherControl& launcher_;
   bool placing_ = false;  // our own z-order changes pass the desk-mode filter
   TXTimer tmfps_;
   TXTimer desk_resink_;

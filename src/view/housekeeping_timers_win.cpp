@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "activation/shutdown_win.h"
 #include "app/settings_values.h"
 #include "base/callback_guard.h"
@@ -31,7 +33,9 @@ void ApplyWorkingSetLimit(bool loaded) {
   SetWorkingSet(loaded ? kWorkingSetBytes : kIdleWorkingSetBytes);
 }
 
-HousekeepingTimers::HousekeepingTimers(const LauncherState& state) : state_(state) {
+HousekeepingTimers::HousekeepingTimers(const LauncherState& state, LauncherControl& launcher,
+                                       const AnimationActivity& activity)
+    : state_(state), launcher_(launcher), activity_(activity) {
   InitTimer(tmDispCh_, L"tmDispCh", kDisplayChangeDelayMs, [this] { OnDisplaySettled(); });
   InitTimer(tmmntcount_, L"tmmntcount", kMonitorWatchMs, [this] { OnMonitorWatch(); });
   InitTimer(xmdesk_, L"xmdesk", kDesktopWatchMs, [this] { OnDesktopWatch(); });
@@ -53,7 +57,7 @@ void HousekeepingTimers::OnDisplayChange() {
 
 void HousekeepingTimers::OnDisplaySettled() {
   tmDispCh_.SetEnabled(false);
-  if (!state_.closing && full_relayout) full_relayout();
+  if (!state_.closing) launcher_.Relayout();
 }
 
 void HousekeepingTimers::OnMonitorWatch() {
@@ -71,9 +75,8 @@ void HousekeepingTimers::OnDesktopWatch() {
 }
 
 void HousekeepingTimers::OnMemoryTrim() {
-  const bool sliding = slide_running && slide_running();
-  const bool guarded = animation_guard_on && animation_guard_on();
-  if (ShouldTrimWorkingSet(CurrentSettings().MaxMemoryMode, sliding, guarded)) {
+  if (ShouldTrimWorkingSet(CurrentSettings().MaxMemoryMode, activity_.PageSlideRunning(),
+                           activity_.AnimationGuardOn())) {
     SetWorkingSet(kIdleWorkingSetBytes);
   }
 }

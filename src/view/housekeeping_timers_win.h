@@ -2,9 +2,9 @@
 // The launcher's housekeeping timers: the relayout after a display change
 // (`tmDispCh`), the monitor-count watch that restarts the program (`tmmntcount`),
 // the desktop icon list watch (`xmdesk`) and the memory trim (`tmm`).
-#include <functional>
-
 #include "toolkit/timer.h"
+#include "view/animation_activity.h"
+#include "view/launcher_control.h"
 #include "view/launcher_state.h"
 
 namespace nimbril {
@@ -21,7 +21,8 @@ class HousekeepingTimers {
   static constexpr std::uint32_t kDesktopWatchMs = 3000;
   static constexpr std::uint32_t kMemoryTrimMs = 1000;
 
-  explicit HousekeepingTimers(const LauncherState& state);
+  HousekeepingTimers(const LauncherState& state, LauncherControl& launcher,
+                     const AnimationActivity& activity);
   HousekeepingTimers(const HousekeepingTimers&) = delete;
   HousekeepingTimers& operator=(const HousekeepingTimers&) = delete;
 
@@ -30,10 +31,6 @@ class HousekeepingTimers {
   // WM_DISPLAYCHANGE: relayout once the display has settled.
   void OnDisplayChange();
 
-  std::function<void()> full_relayout;      // FullRelayout without a new background
-  std::function<bool()> slide_running;      // a page slide is under way
-  std::function<bool()> animation_guard_on;  // tmaj's tag
-
  private:
   void OnDisplaySettled();
   void OnMonitorWatch();
@@ -41,6 +38,8 @@ class HousekeepingTimers {
   void OnMemoryTrim();
 
   const LauncherState& state_;
+  LauncherControl& launcher_;
+  const AnimationActivity& activity_;
   int monitors_at_start_ = 0;
   TXTimer tmDispCh_;
   TXTimer tmmntcount_;

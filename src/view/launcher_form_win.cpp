@@ -8,9 +8,11 @@
 #include "app/settings_values.h"
 #include "app/single_instance_win.h"
 #include "base/callback_guard.h"
+#include "base/handles_win.h"
 #include "shell/autostart_win.h"
 #include "shell/dwm_win.h"
 #include "toolkit/scene/node.h"
+#include "view/unread_files_win.h"
 
 namespace nimbril {
 namespace {
@@ -19,6 +21,11 @@ constexpr COLORREF kBackdrop = RGB(24, 26, 32);
 }  // namespace
 
 TfrmVeltrane* LauncherForm() { return g_form; }
+
+TfrmVeltrane::~TfrmVeltrane() {
+  window_.Destroy();
+  if (g_form == this) g_form = nullptr;
+}
 
 bool TfrmVeltrane::Create(HINSTANCE instance) {
   WNDCLASSEXW wc{};
@@ -31,10 +38,10 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   RegisterClassExW(&wc);
 
   // A pop-up tool window: full screen when shown, never a task-bar button.
-  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, kLauncherClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
-                              nullptr, instance, this);
-  if (!hwnd) return false;
-  window_.reset(hwnd);
+  if (!window_.Create(WS_EX_TOOLWINDOW, kLauncherClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr, instance)) {
+    return false;
+  }
+  HWND hwnd = window_.get();
   g_form = this;
   SetMessageBoxOwner(hwnd);
 
@@ -46,7 +53,7 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   GuardCallback([] { ApplyAutostartSetting(CurrentSettings().AutoStart, CurrentSettings().IsDeskMode); });
 
   // The scene, its geometry and the items, in that order.
-  view_ = std::make_unique<LauncherView>();
+  view_ = std::make_unique<LauncherView>(*this, no_overlays_);
   if (!view_->Attach(hwnd)) {
     view_.reset();
     return true;
@@ -57,41 +64,18 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
 
 void TfrmVeltrane::BuildParts() {
   HWND hwnd = window_.get();
-  modes_ = std::make_unique<DisplayModes>(hwnd, *view_, state_);
-  show_hide_ = std::make_unique<ShowHide>(hwnd, *view_, state_, *modes_);
-  background_ = std::make_unique<BackgroundRefresher>(view_->Grid(), state_);
-  housekeeping_ = std::make_unique<HousekeepingTimers>(state_);
-
-  modes_->show_launcher = [this] { FormShow(); };
-  view_->hide_launcher = [this] { show_hide_->HideAnimated(); };
-  view_->Grid().start_ani_finish = [this](int, float stop_value) {
-    show_hide_->OnPageZFinished(stop_value);
-  };
-  if (LauncherIcons* icons = view_->Icons()) {
-    icons->limit_working_set = [] { ApplyWorkingSetLimit(/*loaded=*/true); };
-  }
-  view_->refresh_background = [this] { background_->RefreshBackground(); };
   LauncherGrid& grid = view_->Grid();
-  show_hide_->animation_guard = [&grid](bool on) {
-    if (on) {
-      grid.Guard().SetGuard();
-    } else {
-      grid.Guard().ReleaseAfterDelay();
-    }
-  };
-  show_hide_->search_panel = [&grid]() -> scene::Node* {
-    return grid.pnlSearch().Visible() ? &grid.pnlSearch() : nullptr;
-  };
-  show_hide_->place_search_box = [&grid](bool on_page) { grid.PlaceSearchBox(on_page); };
-  housekeeping_->full_relayout = [this] { modes_->Relayout(); };
-  housekeeping_->slide_running = [&grid] { return grid.SlideAnimation().IsRunning(); };
-  housekeeping_->animation_guard_on = [&grid] { return grid.Guard().Active(); };
+  modes_ = std::make_unique<DisplayModes>(hwnd, *view_, state_, *this);
+  show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, no_tray_icon_,
+                                          no_hide_resets_, *this);
+  background_ = std::make_unique<BackgroundRefresher>(grid, state_);
+  housekeeping_ = std::make_unique<HousekeepingTimers>(state_, *this, grid);
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
   modes_->ApplyAtCreation();
   // Window effects, memory and the monitor watch close the creation.
-  ExcludeFromPeek(window_.get());
+  ExcludeFromPeek(hwnd);
   ApplyWorkingSetLimit(/*loaded=*/true);
   housekeeping_->Start();
 }
@@ -120,6 +104,26 @@ void TfrmVeltrane::ToggleLauncher() {
   }
 }
 
+void TfrmVeltrane::BeforeShow() {
+  if (view_) RetryUnreadFiles(*view_);
+}
+
+void TfrmVeltrane::HideLauncher() {
+  if (show_hide_) {
+    show_hide_->HideAnimated();
+  } else {
+    FormHide();
+  }
+}
+
+void TfrmVeltrane::Relayout() {
+  if (modes_) modes_->Relayout();
+}
+
+void TfrmVeltrane::RefreshBackground() {
+  if (background_) background_->RefreshBackground();
+}
+
 void TfrmVeltrane::Close() {
   state_.closing = true;
   FormHide();
@@ -127,22 +131,7 @@ void TfrmVeltrane::Close() {
 }
 
 LRESULT CALLBACK TfrmVeltrane::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<TfrmVeltrane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self || !self->hwnd()) return DefWindowProcW(hwnd, msg, wp, lp);
-  // A failing handler ends its own work; the message then gets the default handling.
-  bool handled = false;
-  const LRESULT result = GuardCallback(
-      [&] {
-        handled = true;
-        return self->HandleMessage(msg, wp, lp);
-      },
-      LRESULT{0});
-  if (!handled) return DefWindowProcW(hwnd, msg, wp, lp);
-  return result;
+  return host::BoundWindow<TfrmVeltrane>::WindowProc(hwnd, msg, wp, lp);
 }
 
 LRESULT TfrmVeltrane::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,36 +1,42 @@
 #pragma once
 // The launcher form: the one top-level window of class TfrmVeltrane that the whole
-// program hangs off. It owns the launcher's state and dispatches its messages to
-// small handlers; each concern (commands, showing, display modes, the background,
-// the scene) lives in its own file.
+// program hangs off. It composes, it does not decide: it creates the parts in the
+// creation order, hands each the narrow interfaces it needs, routes the window's
+// messages to them, and offers them LauncherControl.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
-#include "base/handles_win.h"
+#include "toolkit/host/bound_window_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
+#include "view/hide_resets.h"
 #include "view/housekeeping_timers_win.h"
 #include "view/launcher_commands.h"
+#include "view/launcher_control.h"
 #include "view/launcher_state.h"
 #include "view/launcher_view_win.h"
+#include "view/overlay_state.h"
 #include "view/show_hide_win.h"
+#include "view/tray_icon_visibility.h"
 
 namespace nimbril {
 
 // Private messages of the launcher window.
 inline constexpr UINT kMsgCloseLauncher = WM_APP + 1;  // runs Close() from the queue
 
-class TfrmVeltrane {
+class TfrmVeltrane final : public LauncherControl {
  public:
   TfrmVeltrane() = default;
+  // Destroys the window first, while every part is still there to let go of it.
+  ~TfrmVeltrane() override;
   TfrmVeltrane(const TfrmVeltrane&) = delete;
   TfrmVeltrane& operator=(const TfrmVeltrane&) = delete;
 
   // Registers the class and runs the creation steps; false when the window could
   // not be made.
-  bool Create(HINSTANCE instance);
+  [[nodiscard]] bool Create(HINSTANCE instance);
   HWND hwnd() const { return window_.get(); }
 
   bool showing() const { return hwnd() && IsWindowVisible(hwnd()); }
@@ -44,6 +50,14 @@ class TfrmVeltrane {
   // The common way out: Close1Click's path when the user or a command ends the program.
   [[noreturn]] void Close();
 
+  // LauncherControl.
+  void ShowLauncher() override { FormShow(); }
+  void BeforeShow() override;
+  void HideLauncher() override;
+  void Relayout() override;
+  void RefreshBackground() override;
+  [[noreturn]] void Exit() override { Close(); }
+
   bool closing() const { return state_.closing; }
   const LauncherState& State() const { return state_; }
   // The parts of the form (null before Create, or when the scene could not be made).
@@ -53,23 +67,29 @@ class TfrmVeltrane {
   BackgroundRefresher* Background() { return background_.get(); }
 
  private:
+  friend class host::BoundWindow<TfrmVeltrane>;
+
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
-  bool HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+  [[nodiscard]] bool HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   LRESULT OnCopyData(const COPYDATASTRUCT* data);
   void OnCommand(WORD id);
   void OnClose();
   void OnPaint();
   void BuildParts();
 
+  // Stand-ins for the parts that have not joined the launcher yet.
+  NoOverlays no_overlays_;
+  NoTrayIcon no_tray_icon_;
+  NoHideResets no_hide_resets_;
   // Declared before the window so that they are destroyed after it.
+  LauncherState state_;
   std::unique_ptr<LauncherView> view_;
   std::unique_ptr<DisplayModes> modes_;
   std::unique_ptr<ShowHide> show_hide_;
   std::unique_ptr<BackgroundRefresher> background_;
   std::unique_ptr<HousekeepingTimers> housekeeping_;
-  UniqueWindow window_;
-  LauncherState state_;
+  host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 
 // The launcher form of this process (null before it is created).

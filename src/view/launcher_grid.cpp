@@ -57,8 +57,8 @@ scene::FontSpec CaptionFont(const LauncherSettings& s) {
 }
 
 LauncherGrid::LauncherGrid(scene::Scene& scene, const LauncherSettings& settings,
-                           TimerHost* timers)
-    : scene_(scene), settings_(settings), guard_(timers), tm_del_page_(timers) {
+                           const OverlayState& overlays, TimerHost* timers)
+    : scene_(scene), settings_(settings), overlays_(overlays), guard_(timers), tm_del_page_(timers) {
   scene::Node& root = scene_.Root();
   bg_img_ = &root.Add<scene::ImageNode>(scene::PositionMode::Centre);
   bg_img_->SetName(L"bgImg");
@@ -152,12 +152,49 @@ void LauncherGrid::CreatePageLayer(int i) {
   scene::FloatAnimation& z = layer.AddFloatAnimation(L"Position.Z");
   z.duration = kPageZSeconds;
   z.on_finish = [this, i](scene::Animation& animation) {
-    if (start_ani_finish) {
-      start_ani_finish(i, static_cast<scene::FloatAnimation&>(animation).stop_value);
-    }
+    // A copy: the handler may start the next run, which replaces it.
+    const auto finished = page_z_finished_[i];
+    if (finished) finished(static_cast<scene::FloatAnimation&>(animation).stop_value);
   };
   page_z_[i] = &z;
 }
+
+bool LauncherGrid::AnimateCurrentPageZ(float from, float to, double seconds,
+                                       std::function<void(float stop_value)> finished) {
+  scene::Node* page = CurrentPageLayer();
+  if (!page) return false;
+  scene::FloatAnimation* z = PageZAnimation(current_page_);
+  if (!z) {
+    page->SetZ(to);
+    return false;
+  }
+  z->Stop();
+  page_z_finished_[current_page_] = std::move(finished);
+  z->start_from_current = false;
+  z->start_value = from;
+  z->stop_value = to;
+  z->duration = seconds;
+  z->Start();
+  return true;
+}
+
+void LauncherGrid::SetEffectGuard(bool on) {
+  if (on) {
+    guard_.SetGuard();
+  } else {
+    guard_.ReleaseAfterDelay();
+  }
+}
+
+scene::Node* LauncherGrid::VisibleSearchPanel() {
+  return pnlSearch().Visible() ? &pnlSearch() : nullptr;
+}
+
+void LauncherGrid::ShowPages(bool visible) { pages_container_->SetVisible(visible); }
+
+void LauncherGrid::FocusPages() { scene_.SetFocus(pages_container_); }
+
+bool LauncherGrid::PageSlideRunning() const { return slide_->IsRunning(); }
 
 scene::FloatAnimation* LauncherGrid::PageZAnimation(int page) const {
   return page >= 0 && page < kPageLayerSlots ? page_z_[page] : nullptr;
@@ -171,6 +208,7 @@ void LauncherGrid::DestroyPageLayers() {
     layer = nullptr;
   }
   page_z_.fill(nullptr);
+  for (auto& finished : page_z_finished_) finished = nullptr;
 }
 
 void LauncherGrid::LayoutPagesContainer() {
@@ -305,8 +343,12 @@ void LauncherGrid::UpdatePageIndicator() {
   indicator_guard_ = false;
 }
 
+bool LauncherGrid::NavigationBlocked() {
+  return overlays_.FolderOpen() || VisibleSearchPanel() != nullptr;
+}
+
 void LauncherGrid::GoToPage(int page, bool animated) {
-  if (navigation_blocked && navigation_blocked()) return;
+  if (NavigationBlocked()) return;
   PlaceSearchBox(false);
   const bool was_sliding = slide_->IsRunning();
   slide_->Stop();
@@ -333,8 +375,7 @@ void LauncherGrid::GoToPage(int page, bool animated) {
   current_page_ = target;
   UpdatePageIndicator();
   if (!animated) OnSlideFinished();
-  const bool dragging = drag_icon_visible && drag_icon_visible();
-  if (page < previous && page_count_ > 1 && !dragging) StartDeletePageTimer();
+  if (page < previous && page_count_ > 1 && !overlays_.DragIconVisible()) StartDeletePageTimer();
 }
 
 void LauncherGrid::OnSlideFinished() {

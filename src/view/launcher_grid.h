@@ -9,10 +9,13 @@
 #include "items/item_loader.h"
 #include "toolkit/scene/animation.h"
 #include "toolkit/timer.h"
+#include "view/animation_activity.h"
 #include "view/animation_guard.h"
 #include "view/grid_metrics.h"
 #include "view/grid_slots.h"
 #include "view/item_scene.h"
+#include "view/overlay_state.h"
+#include "view/page_effects.h"
 #include "view/search_box.h"
 
 namespace nimbril {
@@ -34,11 +37,12 @@ inline constexpr int kPageLayerSlots = 20;
 
 scene::FontSpec CaptionFont(const LauncherSettings& settings);
 
-class LauncherGrid final : public ItemSceneBuilder {
+class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public AnimationActivity {
  public:
   // Builds the launcher's nodes under the scene's root; its timers (tmaj,
-  // tmDelPage) run on the given manager.
-  LauncherGrid(scene::Scene& scene, const LauncherSettings& settings,
+  // tmDelPage) run on the given manager. An open folder keeps the page from
+  // sliding, a dragged icon keeps the empty pages at the end.
+  LauncherGrid(scene::Scene& scene, const LauncherSettings& settings, const OverlayState& overlays,
                TimerHost* timers = DefaultTimerHost());
   ~LauncherGrid();
   LauncherGrid(const LauncherGrid&) = delete;
@@ -78,18 +82,18 @@ class LauncherGrid final : public ItemSceneBuilder {
   bool LayoutItems(ItemList& items, ItemsDocument& document);
 
   // One more empty page, never beyond kMaxPages; false when there was no room.
-  bool AddPage();
+  [[nodiscard]] bool AddPage();
   // Removes the last page when no item is drawn on it; leaves it first when it
   // is the current page. False when the page stays.
-  bool RemoveLastPage();
+  [[nodiscard]] bool RemoveLastPage();
   // tmDelPage: a moment later, drops the empty pages at the end.
   void StartDeletePageTimer();
   void RemoveEmptyLastPages();
 
   // The search box on the current page, or off the pages while they move.
-  void PlaceSearchBox(bool on_page);
+  void PlaceSearchBox(bool on_page) override;
 
-  void UpdatePageVisibility(bool only_current);
+  void UpdatePageVisibility(bool only_current) override;
   void UpdatePageIndicator();
   void GoToPage(int page, bool animated);
   void NextPage() { GoToPage(current_page_ + 1, true); }
@@ -102,25 +106,34 @@ class LauncherGrid final : public ItemSceneBuilder {
   // disappear effects drive; null while the page has no layer.
   scene::FloatAnimation* PageZAnimation(int page) const;
 
+  // PageEffects.
+  scene::Node* CurrentPageLayer() override { return PageLayer(current_page_); }
+  bool AnimateCurrentPageZ(float from, float to, double seconds,
+                           std::function<void(float stop_value)> finished) override;
+  void SetEffectGuard(bool on) override;
+  scene::Node* VisibleSearchPanel() override;
+  void ShowPages(bool visible) override;
+  void FocusPages() override;
+
+  // AnimationActivity.
+  bool PageSlideRunning() const override;
+  bool AnimationGuardOn() const override { return guard_.Active(); }
+
   // Items are built under the pages container (LayoutItems hands them to their
   // page); a folder child under its folder's own hidden layout.
   void SetItemPictures(ItemPictures pictures) { pictures_ = std::move(pictures); }
   void BuildItemScene(TscItemData& item) override;
-
-  // Hooks of the parts that share the launcher.
-  std::function<bool()> navigation_blocked;        // open folder or search panel
-  std::function<bool()> drag_icon_visible;         // an icon is being dragged
-  // A page layer's Z animation finished: the page and its stop value.
-  std::function<void(int page, float stop_value)> start_ani_finish;
 
  private:
   scene::Node& ParentFor(int page);
   void MeasureCaption();
   bool LayoutFolderChildren(TscItemData& folder, ItemsDocument& document);
   void OnSlideFinished();
+  bool NavigationBlocked();
 
   scene::Scene& scene_;
   const LauncherSettings& settings_;
+  const OverlayState& overlays_;
   scene::ImageNode* bg_img_ = nullptr;
   scene::Node* lpi_ = nullptr;
   scene::TkxPageIndicator* pi_ = nullptr;
@@ -129,6 +142,8 @@ class LauncherGrid final : public ItemSceneBuilder {
   scene::FloatAnimation* slide_ = nullptr;
   std::array<scene::Node*, kPageLayerSlots> page_layers_{};
   std::array<scene::FloatAnimation*, kPageLayerSlots> page_z_{};
+  // Who waits for each page's depth animation to reach its end.
+  std::array<std::function<void(float)>, kPageLayerSlots> page_z_finished_{};
   std::unique_ptr<SearchBox> search_box_;
   AnimationGuard guard_;
   TXTimer tm_del_page_;

@@ -35,7 +35,7 @@ class LauncherIcons final : public IconTaskHost {
 
   // Makes the worker's completion window and enters the icon tasks. False when the
   // worker cannot run (the items then keep their loading pictures).
-  bool Create();
+  [[nodiscard]] bool Create();
 
   // After LoadItems: the current page at once, the others staggered. A reload
   // starts the schedule over.
@@ -56,10 +56,10 @@ class LauncherIcons final : public IconTaskHost {
   // once (the fallback when it is missing); an extraction runs as the task
   // "getFileIconToPng" and the item keeps its loading picture until the task hands
   // the new icon back. False when no task could be started.
-  bool ApplyNewItemIcon(const TscItemData& item, const NewItemIcon& choice);
+  [[nodiscard]] bool ApplyNewItemIcon(const TscItemData& item, const NewItemIcon& choice);
 
   // "RefreshFolderIcon" for a folder (the folder panel closing).
-  bool RefreshFolderIcon(const TscItemData& folder);
+  [[nodiscard]] bool RefreshFolderIcon(const TscItemData& folder);
 
   BackgroundWorker& Worker() { return worker_; }
   StaggeredIconLoader& Loader() { return loader_; }

@@ -7,6 +7,7 @@
 #include "app/settings_values.h"
 #include "base/path_util.h"
 #include "items/item_loader.h"
+#include "toolkit/host/edit_node.h"
 #include "toolkit/image_codec_win.h"
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/page_indicator.h"
@@ -39,12 +40,10 @@ raster::SharedBitmap LoadResPicture(const std::wstring& name) {
   return raster::SharedBitmap::Publish(LoadPicture(CombinePath(Paths().ResFolder, L"Images\\" + name)));
 }
 
-bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
-bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
-
 }  // namespace
 
-LauncherView::LauncherView() = default;
+LauncherView::LauncherView(LauncherControl& launcher, const OverlayState& overlays)
+    : launcher_(launcher), overlays_(overlays) {}
 
 LauncherView::~LauncherView() { Detach(); }
 
@@ -52,7 +51,8 @@ bool LauncherView::Attach(HWND window) {
   window_ = window;
   if (!host_.Attach(window, /*accept_drops=*/true)) return false;
   host_.SetFillColor(kSceneFill);
-  grid_ = std::make_unique<LauncherGrid>(host_.GetScene(), CurrentSettings());
+  grid_ = std::make_unique<LauncherGrid>(host_.GetScene(), CurrentSettings(), overlays_);
+  keys_ = std::make_unique<LauncherKeys>(host_, *grid_, *this);
   grid_->pi().SetRootFolder(Paths().ResFolder);
   grid_->pi().SetSrcComb(L"Images\\checkbutton.png");
   const ItemPictures pictures{LoadResPicture(L"Loading.png"), LoadResPicture(L"shadow.png"),
@@ -73,6 +73,7 @@ void LauncherView::Detach() {
   icons_.reset();
   if (store_) ClearItems(items_, store_->document());
   if (grid_) grid_->DestroyPageLayers();
+  keys_.reset();
   grid_.reset();
   if (window_) host_.Detach();
   window_ = nullptr;
@@ -131,7 +132,7 @@ void LauncherView::Relayout() {
 
 void LauncherView::FullRelayout(bool refresh) {
   ComputeScreenGeometry();
-  if (refresh && refresh_background) refresh_background();
+  if (refresh) launcher_.RefreshBackground();
   Relayout();
 }
 
@@ -189,62 +190,16 @@ void LauncherView::Run(const NavCommand& command) {
     case NavAction::ChangeIconVertSpace:
       SetIconVertSpace(grid_->Metrics().vert_space + command.delta);
       break;
-    case NavAction::HideLauncher:
-      if (hide_launcher) hide_launcher();
-      break;
+    case NavAction::ClearSearch: grid_->Search().txtSBox().SetText(L""); break;
+    case NavAction::HideLauncher: launcher_.HideLauncher(); break;
     default:
-      break;  // edit mode, options and search arrive with their own parts
+      break;  // edit mode and the options dialog arrive with their own parts
   }
-}
-
-namespace {
-
-NavKey ToNavKey(WPARAM key) {
-  switch (key) {
-    case VK_LEFT: return NavKey::Left;
-    case VK_RIGHT: return NavKey::Right;
-    case VK_UP: return NavKey::Up;
-    case VK_DOWN: return NavKey::Down;
-    case VK_F3: return NavKey::F3;
-    case VK_ESCAPE: return NavKey::Escape;
-    default: return NavKey::Other;
-  }
-}
-
-NavState CurrentNavState() {
-  NavState state;
-  state.desk_mode = CurrentSettings().IsDeskMode;
-  return state;
-}
-
-}  // namespace
-
-bool LauncherView::OnKey(WPARAM key) {
-  const NavKey nav = ToNavKey(key);
-  if (nav == NavKey::Other) return false;
-  const NavCommand command = MapNavigationKey(nav, CtrlDown(), ShiftDown(), CurrentNavState());
-  Run(command);
-  return command.action != NavAction::None;
-}
-
-bool LauncherView::OnWheel(WPARAM wp) {
-  const int delta = GET_WHEEL_DELTA_WPARAM(wp);
-  const bool ctrl = (GET_KEYSTATE_WPARAM(wp) & MK_CONTROL) != 0;
-  const NavCommand command = MapWheel(delta, ctrl, CurrentNavState());
-  Run(command);
-  return command.action != NavAction::None;
 }
 
 bool LauncherView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   if (!grid_) return false;
-  if (msg == WM_KEYDOWN && OnKey(wp)) {
-    *result = 0;
-    return true;
-  }
-  if (msg == WM_MOUSEWHEEL && OnWheel(wp)) {
-    *result = 0;
-    return true;
-  }
+  if (keys_ && keys_->HandleMessage(msg, wp, lp, result)) return true;
   return host_.HandleMessage(msg, wp, lp, result);
 }
 

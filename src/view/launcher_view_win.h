@@ -10,24 +10,29 @@
 #include "items/items_files_win.h"
 #include "items/items_store.h"
 #include "toolkit/host/window_scene_host_win.h"
+#include "view/launcher_control.h"
 #include "view/launcher_grid.h"
 #include "view/launcher_icons_win.h"
-#include "view/navigation_keys.h"
+#include "view/launcher_keys_win.h"
+#include "view/navigation_actions.h"
+#include "view/overlay_state.h"
 
 namespace nimbril {
 
-class LauncherView {
+class LauncherView final : public NavigationActions {
  public:
-  LauncherView();
-  ~LauncherView();
+  // The launcher hides on Esc and builds a new background through `launcher`;
+  // `overlays` holds the pages still while a folder or a dragged icon lies over them.
+  LauncherView(LauncherControl& launcher, const OverlayState& overlays);
+  ~LauncherView() override;
   LauncherView(const LauncherView&) = delete;
   LauncherView& operator=(const LauncherView&) = delete;
 
   // Builds the scene on the window, places it on its monitor and loads the items.
-  bool Attach(HWND window);
+  [[nodiscard]] bool Attach(HWND window);
   void Detach();
   // True when the message was the view's; *result is the answer then.
-  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+  [[nodiscard]] bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
   void ComputeScreenGeometry();
   void LoadItems();
@@ -55,21 +60,19 @@ class LauncherView {
   // The launcher's window rectangle on its monitor, for showing.
   RECT WindowRect() const { return window_rect_; }
 
-  // Set by the form: hides the launcher (Esc outside desk mode).
-  std::function<void()> hide_launcher;
-  // Set by the form: blurs the wallpaper again for FullRelayout(true).
-  std::function<void()> refresh_background;
+  // NavigationActions: what a key or a wheel turn asked for.
+  void Run(const NavCommand& command) override;
 
  private:
-  bool OnKey(WPARAM key);
-  bool OnWheel(WPARAM wp);
-  void Run(const NavCommand& command);
   void Relayout();
   void SaveItemsIfModified();
 
+  LauncherControl& launcher_;
+  const OverlayState& overlays_;
   HWND window_ = nullptr;
   host::WindowSceneHost host_;
   std::unique_ptr<LauncherGrid> grid_;
+  std::unique_ptr<LauncherKeys> keys_;
   WinItemsFileAccess files_;
   std::unique_ptr<ItemsStore> store_;
   ItemList items_;

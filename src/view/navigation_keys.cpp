@@ -11,7 +11,7 @@ NavCommand PageMove(NavAction move, const NavState& state) {
 
 NavCommand Escape(const NavState& state) {
   if (state.options_showing) return {NavAction::CloseOptions, 0};
-  if (state.search_visible) return {NavAction::ClearSearch, 0};
+  if (SearchActive(state)) return {NavAction::ClearSearch, 0};
   if (!state.desk_mode) return {NavAction::HideLauncher, 0};
   return {};
 }
@@ -22,7 +22,7 @@ NavCommand MapNavigationKey(NavKey key, bool ctrl, bool shift, const NavState& s
   if (state.shortcut_dialog_open) return {};
   // Esc is the way out of the search panel, so it works while the panel shows.
   if (key == NavKey::Escape) return Escape(state);
-  if (state.search_visible) return {};
+  if (SearchActive(state)) return {};
   switch (key) {
     case NavKey::Left:
       if (ctrl) return {NavAction::ChangePageMargin, -2};
@@ -46,7 +46,7 @@ NavCommand MapNavigationKey(NavKey key, bool ctrl, bool shift, const NavState& s
 }
 
 NavCommand MapWheel(int delta, bool ctrl, const NavState& state) {
-  if (state.search_visible || delta == 0) return {};
+  if (SearchActive(state) || delta == 0) return {};
   if (delta < 0) {
     if (ctrl) return {NavAction::ChangeIconSize, -2};
     return PageMove(NavAction::NextPage, state);

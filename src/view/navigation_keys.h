@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's keyboard and wheel table: what a key or a wheel turn does in the
-// state the launcher is in. The form carries the action out.
+// state the launcher is in. The form carries the action out. A focused text box
+// sees its keys first; the table gets only those it left alone.
 namespace nimbril {
 
 enum class NavKey { Left, Right, Up, Down, F3, Escape, Other };
@@ -19,7 +20,8 @@ enum class NavAction {
 };
 
 struct NavState {
-  bool search_visible = false;
+  bool search_visible = false;  // the result panel shows
+  bool search_text = false;     // the search box holds text (typed, or left from before)
   bool options_showing = false;
   bool shortcut_dialog_open = false;
   bool desk_mode = false;
@@ -30,6 +32,9 @@ struct NavCommand {
   int delta = 0;
   bool operator==(const NavCommand&) const = default;
 };
+
+// While a search is under way the keys and the wheel belong to it.
+inline bool SearchActive(const NavState& state) { return state.search_visible || state.search_text; }
 
 NavCommand MapNavigationKey(NavKey key, bool ctrl, bool shift, const NavState& state);
 // delta as the system gives it: positive away from the user.

@@ -10,14 +10,13 @@
 #include "shell/fullscreen_win.h"
 #include "shell/system_info_win.h"
 #include "toolkit/host/frame_clock_win.h"
+#include "toolkit/host/window_scene_host_win.h"
 #include "toolkit/scene/animation.h"
+#include "toolkit/scene/node.h"
 #include "toolkit/scene/scene.h"
 #include "toolkit/wait.h"
 #include "view/display_modes_win.h"
-#include "view/launcher_grid.h"
 #include "view/launcher_monitor_win.h"
-#include "view/launcher_view_win.h"
-#include "view/unread_files_win.h"
 
 namespace nimbril {
 namespace {
@@ -42,8 +41,17 @@ void RaiseShortcutDialog() {
 
 }  // namespace
 
-ShowHide::ShowHide(HWND window, LauncherView& view, LauncherState& state, DisplayModes& modes)
-    : window_(window), view_(view), state_(state), modes_(modes) {
+ShowHide::ShowHide(HWND window, host::WindowSceneHost& host, LauncherState& state,
+                   DisplayModes& modes, PageEffects& pages, TrayIconVisibility& tray,
+                   HideResets& resets, LauncherControl& launcher)
+    : window_(window),
+      host_(host),
+      state_(state),
+      modes_(modes),
+      pages_(pages),
+      tray_(tray),
+      resets_(resets),
+      launcher_(launcher) {
   tmrshow_.SetEnabled(false);
   tmrshow_.Name = L"tmrshow";
   tmrshow_.SetInterval(kShowDelayMs);
@@ -54,7 +62,7 @@ ShowHide::ShowHide(HWND window, LauncherView& view, LauncherState& state, Displa
   tmStartAni_.SetOnTimer([this](TXTimer& timer) {
     GuardCallback([&] {
       timer.SetEnabled(false);
-      if (Showing()) view_.Grid().UpdatePageVisibility(false);
+      if (Showing()) pages_.UpdatePageVisibility(false);
     });
   });
 }
@@ -62,15 +70,6 @@ ShowHide::ShowHide(HWND window, LauncherView& view, LauncherState& state, Displa
 ShowEffect ShowHide::CurrentEffect() const {
   return ChooseShowEffect(CurrentSettings().FadeInAnimationStyle, IsVistaOrLater(),
                           ClientAreaAnimationEnabled());
-}
-
-void ShowHide::Guard(bool on) {
-  if (animation_guard) animation_guard(on);
-}
-
-scene::Node* ShowHide::CurrentPage() const {
-  LauncherGrid& grid = view_.Grid();
-  return grid.PageLayer(grid.CurrentPage());
 }
 
 void ShowHide::ToggleLauncher() {
@@ -86,12 +85,12 @@ void ShowHide::ToggleLauncher() {
     if (s.FullAppSilenceMode && FullScreenAppInFront(window_, LauncherMonitorRect())) return;
     ShowLauncher();
   }
-  if (!s.HideTrayIcon && show_tray_icon) show_tray_icon();
+  if (!s.HideTrayIcon) tray_.ShowTrayIcon();
 }
 
 void ShowHide::ShowLauncher() {
   if (state_.closing || Showing()) return;
-  RetryUnreadFiles(view_);
+  launcher_.BeforeShow();
   FormShow();
   ShowWindow(window_, SW_SHOW);
   if (state_.window_mode) {
@@ -107,31 +106,30 @@ void ShowHide::FormShow() {
   if (!state_.mode_switch) {
     const int style =
         EffectiveFadeStyle(CurrentSettings().FadeInAnimationStyle, ClientAreaAnimationEnabled());
-    if (scene::Node* page = CurrentPage()) {
+    if (scene::Node* page = pages_.CurrentPageLayer()) {
       if (style != 0) page->SetZ(kAppearFromZ);
       if (style == 1) page->SetOpacity(0);
     }
   }
   // The first frame on screen is the prepared one, not what was last drawn.
-  view_.Host().RenderNow();
+  host_.RenderNow();
 }
 
 void ShowHide::OnShowTimer() {
   tmrshow_.SetEnabled(false);
   ShowAnimated();
-  scene::Scene& scene = view_.Host().GetScene();
-  if (tmrshow_.Tag == 0) scene.SetFocus(&view_.Grid().PagesContainer());
+  if (tmrshow_.Tag == 0) pages_.FocusPages();
   tmrshow_.Tag = 1;
   if (Showing()) {
     SetFocus(window_);
-    scene.SetFocus(&view_.Grid().PagesContainer());
+    pages_.FocusPages();
   }
   RaiseShortcutDialog();
 }
 
 void ShowHide::ShowAnimated() {
   if (state_.busy) return;
-  Guard(true);
+  pages_.SetEffectGuard(true);
   state_.busy = true;
   GuardCallback([this] {
     const ShowEffect effect = CurrentEffect();
@@ -143,32 +141,20 @@ void ShowHide::ShowAnimated() {
   });
   state_.busy = false;
   state_.mode_switch = false;
-  Guard(false);
+  pages_.SetEffectGuard(false);
 }
 
 bool ShowHide::AnimatePageZ(float from, float to, double seconds) {
-  scene::Node* page = CurrentPage();
-  scene::FloatAnimation* z = view_.Grid().PageZAnimation(view_.Grid().CurrentPage());
-  if (!page) return false;
-  if (!z) {
-    page->SetZ(to);
-    return false;
-  }
-  z->Stop();
-  z->start_from_current = false;
-  z->start_value = from;
-  z->stop_value = to;
-  z->duration = seconds;
-  z->Start();
-  return true;
+  return pages_.AnimateCurrentPageZ(from, to, seconds,
+                                    [this](float stop_value) { OnPageZFinished(stop_value); });
 }
 
 void ShowHide::RunWindowFadeIn() {
-  host::WindowSceneHost& host = view_.Host();
+  host::WindowSceneHost& host = host_;
   host.SetWindowOpacity(0);
   Wait(0);
-  view_.Grid().UpdatePageVisibility(true);
-  if (scene::Node* page = CurrentPage()) {
+  pages_.UpdatePageVisibility(true);
+  if (scene::Node* page = pages_.CurrentPageLayer()) {
     page->SetZ(kAppearFromZ);
     page->SetOpacity(1);
   }
@@ -191,19 +177,18 @@ void ShowHide::RunWindowFadeIn() {
 }
 
 void ShowHide::RunSceneAppear(ShowEffect effect) {
-  LauncherGrid& grid = view_.Grid();
-  scene::Node* page = CurrentPage();
-  scene::Node* panel = search_panel ? search_panel() : nullptr;
+  scene::Node* page = pages_.CurrentPageLayer();
+  scene::Node* panel = pages_.VisibleSearchPanel();
   scene::Node* target = page;
   if (panel) {
     if (page) page->SetZ(0);
-    if (place_search_box) place_search_box(false);
-    grid.PagesContainer().SetVisible(false);
+    pages_.PlaceSearchBox(false);
+    pages_.ShowPages(false);
     target = panel;
   } else {
-    grid.PagesContainer().SetVisible(true);
+    pages_.ShowPages(true);
   }
-  view_.Host().SetWindowOpacity(1);
+  host_.SetWindowOpacity(1);
   if (!target) return;
   if (effect == ShowEffect::kNone) {
     target->SetZ(0);
@@ -213,23 +198,23 @@ void ShowHide::RunSceneAppear(ShowEffect effect) {
   const double seconds = EffectDurationMs(CurrentSettings().OrbitelFadInDur) / 1000.0;
   target->SetZ(kAppearFromZ);
   if (target == page) {
-    grid.UpdatePageVisibility(true);
+    pages_.UpdatePageVisibility(true);
     AnimatePageZ(kAppearFromZ, 0, seconds);
   } else {
     target->AnimateFloat(L"Position.Z", 0, seconds);
   }
   scene::FloatAnimation& fade = target->AnimateFloat(L"Opacity", 1, seconds);
-  view_.Host().GetScene().WaitFor(fade);
+  host_.GetScene().WaitFor(fade);
 }
 
 void ShowHide::HideAnimated() {
   if (state_.busy || state_.window_mode) return;
   state_.busy = true;
-  Guard(true);
+  pages_.SetEffectGuard(true);
   const bool hidden = GuardCallback(
       [this] {
-        if (before_hide) before_hide();
-        if (place_search_box) place_search_box(true);
+        resets_.BeforeHide();
+        pages_.PlaceSearchBox(true);
         const ShowEffect effect = CurrentEffect();
         if (effect == ShowEffect::kWindowFade) {
           RunWindowFadeOut();
@@ -242,39 +227,38 @@ void ShowHide::HideAnimated() {
   // Whatever failed on the way, a request to hide ends hidden.
   if (!hidden || Showing()) ShowWindow(window_, SW_HIDE);
   state_.busy = false;
-  Guard(false);
-  if (after_hide) GuardCallback(after_hide);
+  pages_.SetEffectGuard(false);
+  GuardCallback([this] { resets_.AfterHide(); });
 }
 
 void ShowHide::RunSceneDisappear(ShowEffect effect) {
-  LauncherGrid& grid = view_.Grid();
-  scene::Node* page = CurrentPage();
-  scene::Node* panel = search_panel ? search_panel() : nullptr;
+  scene::Node* page = pages_.CurrentPageLayer();
+  scene::Node* panel = pages_.VisibleSearchPanel();
   scene::Node* target = page;
   if (panel) {
-    grid.PagesContainer().SetVisible(false);
+    pages_.ShowPages(false);
     target = panel;
   } else {
-    grid.PagesContainer().SetVisible(true);
+    pages_.ShowPages(true);
   }
   if (target && effect != ShowEffect::kNone) {
     const double seconds = EffectDurationMs(CurrentSettings().OrbitelFadOutDur) / 1000.0;
     if (target == page) {
-      grid.UpdatePageVisibility(true);
+      pages_.UpdatePageVisibility(true);
       AnimatePageZ(0, kDisappearToZ, seconds);
     } else {
       target->AnimateFloat(L"Position.Z", kDisappearToZ, seconds);
     }
     scene::FloatAnimation& fade = target->AnimateFloat(L"Opacity", 0, seconds);
-    view_.Host().GetScene().WaitFor(fade);
+    host_.GetScene().WaitFor(fade);
   }
   ShowWindow(window_, SW_HIDE);
-  view_.Host().SetWindowOpacity(1);
+  host_.SetWindowOpacity(1);
 }
 
 void ShowHide::RunWindowFadeOut() {
-  host::WindowSceneHost& host = view_.Host();
-  view_.Grid().UpdatePageVisibility(true);
+  host::WindowSceneHost& host = host_;
+  pages_.UpdatePageVisibility(true);
   const int duration_ms = EffectDurationMs(CurrentSettings().OrbitelFadOutDur);
   AnimatePageZ(0, kDisappearToZ, duration_ms / 1000.0);
   const double deadline = NowMs() + duration_ms;
@@ -295,7 +279,7 @@ void ShowHide::OnFocusLost() {
 }
 
 void ShowHide::PrepareFirstFade() {
-  if (CurrentEffect() == ShowEffect::kWindowFade) view_.Host().SetWindowOpacity(0);
+  if (CurrentEffect() == ShowEffect::kWindowFade) host_.SetWindowOpacity(0);
 }
 
 void ShowHide::OnPageZFinished(float stop_value) {

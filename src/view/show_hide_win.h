@@ -5,18 +5,19 @@
 // the neighbour pages after an appear (`startAniFinish` → `tmStartAni`).
 #include <windows.h>
 
-#include <functional>
-
 #include "toolkit/timer.h"
+#include "view/hide_resets.h"
+#include "view/launcher_control.h"
 #include "view/launcher_state.h"
+#include "view/page_effects.h"
 #include "view/show_hide_rules.h"
+#include "view/tray_icon_visibility.h"
 
 namespace nimbril {
 
-class LauncherView;
 class DisplayModes;
-namespace scene {
-class Node;
+namespace host {
+class WindowSceneHost;
 }
 
 class ShowHide {
@@ -26,7 +27,9 @@ class ShowHide {
   static constexpr float kAppearFromZ = 140;
   static constexpr float kDisappearToZ = 120;
 
-  ShowHide(HWND window, LauncherView& view, LauncherState& state, DisplayModes& modes);
+  ShowHide(HWND window, host::WindowSceneHost& host, LauncherState& state, DisplayModes& modes,
+           PageEffects& pages, TrayIconVisibility& tray, HideResets& resets,
+           LauncherControl& launcher);
   ShowHide(const ShowHide&) = delete;
   ShowHide& operator=(const ShowHide&) = delete;
 
@@ -45,16 +48,6 @@ class ShowHide {
 
   // Form creation: the first window fade starts from a transparent window.
   void PrepareFirstFade();
-  // A page's Z animation ended at `stop_value`.
-  void OnPageZFinished(float stop_value);
-
-  // Hooks of the parts that share the launcher.
-  std::function<void(bool)> animation_guard;  // tmaj: on while an effect runs
-  std::function<void()> show_tray_icon;
-  std::function<void()> before_hide;          // edit mode, drag icon
-  std::function<void(bool on_page)> place_search_box;
-  std::function<void()> after_hide;           // FormHide's resets
-  std::function<scene::Node*()> search_panel;  // the visible search panel, or null
 
  private:
   // FormShow: z-order, foreground, and the page put where the appear effect starts.
@@ -64,15 +57,19 @@ class ShowHide {
   void RunWindowFadeIn();
   void RunSceneDisappear(ShowEffect effect);
   void RunWindowFadeOut();
-  scene::Node* CurrentPage() const;
   bool AnimatePageZ(float from, float to, double seconds);
-  void Guard(bool on);
+  // The current page's Z animation ended at `stop_value`.
+  void OnPageZFinished(float stop_value);
   ShowEffect CurrentEffect() const;
 
   HWND window_;
-  LauncherView& view_;
+  host::WindowSceneHost& host_;
   LauncherState& state_;
   DisplayModes& modes_;
+  PageEffects& pages_;
+  TrayIconVisibility& tray_;
+  HideResets& resets_;
+  LauncherControl& launcher_;
   TXTimer tmrshow_;
   TXTimer tmStartAni_;
 };

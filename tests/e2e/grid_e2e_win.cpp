@@ -102,6 +102,44 @@ TEST_F(GridEndToEnd, CtrlRightWidensTheMarginsAndPersistsThem) {
   EXPECT_NEAR(*centre, 102 + kIconSize / 2.0, 3.0);
 }
 
+TEST_F(GridEndToEnd, KeysTypedIntoTheSearchBoxStayThereAndEscClearsTheSearchFirst) {
+  const int frame_left = (1920 - 268) / 2;
+  const int frame_mid_y = 20 + 25;
+  const auto text_shows = [&] {
+    return ScreenCapture().BrightCentreX(frame_left + 32, frame_mid_y - 9, frame_left + 250, frame_mid_y + 9)
+        .has_value();
+  };
+  ASSERT_FALSE(text_shows()) << "the empty search box already looks typed in";
+  // Wine can drop a click while it activates a window: click again until the text shows.
+  for (int attempt = 0; attempt < 3 && !text_shows(); ++attempt) {
+    Click(frame_left + 134, frame_mid_y);
+    PumpFor(300ms);
+    for (WORD key : {'N', 'O', 'T', 'E'}) SendKeys({key});
+    PumpFor(500ms);
+  }
+  ASSERT_TRUE(text_shows()) << "the typed text does not show in the search box";
+
+  // The arrows move the caret; the page, the margins and the icon size stay.
+  SendKeys({VK_LEFT});
+  SendKeys({VK_RIGHT});
+  SendKeys({VK_CONTROL, VK_LEFT});
+  SendKeys({VK_CONTROL, VK_RIGHT});
+  SendKeys({VK_CONTROL, VK_SHIFT, VK_UP});
+  PumpFor(1500ms);
+  EXPECT_TRUE(ShowsFirstPage(ScreenCapture())) << "the page slid while the search box had the keys";
+  const std::string settings = ReadBytes(install_.settings_file());
+  EXPECT_EQ(settings.find(Utf16Le("pageMargins.left")), std::string::npos);
+  EXPECT_EQ(settings.find(Utf16Le("Iconsize")), std::string::npos);
+
+  // Esc empties the box and keeps the launcher; the next Esc hides it.
+  SendKeys({VK_ESCAPE});
+  PumpFor(1000ms);
+  EXPECT_TRUE(IsWindowVisible(window_));
+  EXPECT_FALSE(text_shows()) << "Esc left the search text";
+  SendKeys({VK_ESCAPE});
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s));
+}
+
 // A launcher as a user would fill it: programs of the system, a document and a
 // folder of three, with a second page.
 std::string RealisticItemsXml(const std::string& document_path) {

@@ -16,6 +16,7 @@
 #include "toolkit/scene/scene.h"
 #include "toolkit/timer.h"
 #include "view/launcher_grid.h"
+#include "view/overlay_state.h"
 
 namespace nimbril {
 
@@ -35,6 +36,15 @@ class ManualTimers final : public TimerHost {
   TimerId next_ = 0;
 };
 
+// An open folder or a dragged icon, as a test sets them.
+class TestOverlays final : public OverlayState {
+ public:
+  bool FolderOpen() const override { return folder_open; }
+  bool DragIconVisible() const override { return drag_icon_visible; }
+  bool folder_open = false;
+  bool drag_icon_visible = false;
+};
+
 class GridFixture : public testing::Test {
  protected:
   GridFixture() : scene_(clock_, nullptr) { scene_.SetGlyphSource(&glyphs_); }
@@ -43,7 +53,7 @@ class GridFixture : public testing::Test {
   // A new grid on the timers, the items file text parsed and its root items loaded;
   // the pages and the layout are the caller's next steps.
   void LoadRootItemsOf(const std::string& xml, TimerHost* timers = DefaultTimerHost()) {
-    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, timers);
+    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, overlays_, timers);
     grid_->SetClientSize(1920, 1080);
     ASSERT_TRUE(document_.Parse(xml));
     grid_->ComputeGridMetrics(document_);
@@ -62,6 +72,7 @@ class GridFixture : public testing::Test {
   scene::BoxGlyphSource glyphs_;
   scene::Scene scene_;
   LauncherSettings settings_;
+  TestOverlays overlays_;
   ItemsDocument document_;
   ItemList items_;
   std::unique_ptr<LauncherGrid> grid_;

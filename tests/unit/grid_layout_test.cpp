@@ -189,7 +189,7 @@ TEST_F(GridLayout, IndicatorStripLiesBelowThePagesWithCentredDots) {
 namespace nimbril {
 namespace {
 
-TEST_F(GridLayout, PageDepthAnimationReportsItsPageWhenItEnds) {
+TEST_F(GridLayout, PageDepthAnimationReportsItsEndToWhoStartedIt) {
   Load(Items(Item(0, 0) + Item(1, 0)));
   ASSERT_EQ(grid_->PageCount(), 2);
   EXPECT_EQ(grid_->PageZAnimation(2), nullptr);  // no layer, no animation
@@ -197,23 +197,33 @@ TEST_F(GridLayout, PageDepthAnimationReportsItsPageWhenItEnds) {
   ASSERT_NE(z, nullptr);
   EXPECT_EQ(z->Target(), grid_->PageLayer(1));
   EXPECT_DOUBLE_EQ(z->duration, 0.2);
-  int finished_page = -1;
+  grid_->SetCurrentPage(1);
+  ASSERT_EQ(grid_->CurrentPageLayer(), grid_->PageLayer(1));
+  int finished = 0;
   float finished_at = 0;
-  grid_->start_ani_finish = [&](int page, float stop) {
-    finished_page = page;
+  ASSERT_TRUE(grid_->AnimateCurrentPageZ(0, 140, 0.2, [&](float stop) {
+    ++finished;
     finished_at = stop;
-  };
-  z->start_value = 0;
-  z->stop_value = 140;
-  z->Start();
+  }));
   clock_.Advance(0.1);
   scene_.Advance(clock_.NowSeconds());
-  EXPECT_EQ(finished_page, -1);
+  EXPECT_EQ(finished, 0);
   clock_.Advance(0.2);
   scene_.Advance(clock_.NowSeconds());
-  EXPECT_EQ(finished_page, 1);
+  EXPECT_EQ(finished, 1);
   EXPECT_FLOAT_EQ(finished_at, 140.0f);
   EXPECT_FLOAT_EQ(grid_->PageLayer(1)->Z(), 140.0f);
+
+  // A run stopped by the next one never reports; the next one does.
+  int first = 0;
+  int second = 0;
+  ASSERT_TRUE(grid_->AnimateCurrentPageZ(140, 0, 0.2, [&](float) { ++first; }));
+  ASSERT_TRUE(grid_->AnimateCurrentPageZ(140, 0, 0.2, [&](float) { ++second; }));
+  clock_.Advance(0.5);
+  scene_.Advance(clock_.NowSeconds());
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_FLOAT_EQ(grid_->PageLayer(1)->Z(), 0.0f);
 }
 
 }  // namespace

@@ -135,10 +135,32 @@ TEST_F(GridPages, AnOpenFolderKeepsTheCurrentLastPage) {
   Load(Item(0, 0));
   ASSERT_TRUE(grid_->AddPage());
   grid_->GoToPage(1, false);
-  grid_->navigation_blocked = [] { return true; };
+  overlays_.folder_open = true;
   EXPECT_FALSE(grid_->RemoveLastPage());
   EXPECT_EQ(grid_->PageCount(), 2);
   EXPECT_NE(grid_->PageLayer(1), nullptr);
+}
+
+TEST_F(GridPages, PagesHoldStillUnderAnOpenFolderOrTheSearchPanel) {
+  struct Case {
+    const char* name;
+    bool folder_open, search_panel, slides;
+  };
+  const Case cases[] = {
+      {"nothing over the pages", false, false, true},
+      {"an open folder", true, false, false},
+      {"the search results", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearItems(items_, document_);
+    Load(Item(0, 0) + Item(1, 0));
+    overlays_.folder_open = c.folder_open;
+    grid_->pnlSearch().SetVisible(c.search_panel);
+    grid_->NextPage();
+    EXPECT_EQ(grid_->CurrentPage(), c.slides ? 1 : 0);
+    EXPECT_EQ(grid_->PageSlideRunning(), c.slides);
+  }
 }
 
 TEST_F(GridPages, GoingBackLetsTheTimerDropEveryEmptyPageAtTheEnd) {
@@ -161,7 +183,7 @@ TEST_F(GridPages, NoPageCleanUpWhileAnIconIsDragged) {
   Load(Item(0, 0));
   ASSERT_TRUE(grid_->AddPage());
   grid_->GoToPage(1, false);
-  grid_->drag_icon_visible = [] { return true; };
+  overlays_.drag_icon_visible = true;
   grid_->GoToPage(0, true);
   EXPECT_FALSE(grid_->tmDelPage().Enabled());
 }

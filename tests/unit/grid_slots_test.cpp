@@ -119,6 +119,11 @@ TEST(NavigationKeys, KeyTable) {
   options.options_showing = true;
   NavState search;
   search.search_visible = true;
+  // Text in the box, the result panel not (yet) shown: the search still owns the keys.
+  NavState typed;
+  typed.search_text = true;
+  NavState typed_in_desk = typed;
+  typed_in_desk.desk_mode = true;
   NavState desk;
   desk.desk_mode = true;
   NavState dialog;
@@ -142,6 +147,14 @@ TEST(NavigationKeys, KeyTable) {
       {NavKey::Escape, false, false, plain, {A::HideLauncher, 0}},
       {NavKey::Escape, false, false, desk, {A::None, 0}},
       {NavKey::Escape, false, false, search, {A::ClearSearch, 0}},
+      {NavKey::Escape, false, false, typed, {A::ClearSearch, 0}},
+      {NavKey::Escape, false, false, typed_in_desk, {A::ClearSearch, 0}},
+      {NavKey::Left, false, false, typed, {A::None, 0}},
+      {NavKey::Left, true, false, typed, {A::None, 0}},
+      {NavKey::Right, true, false, typed, {A::None, 0}},
+      {NavKey::Up, true, true, typed, {A::None, 0}},
+      {NavKey::Down, true, false, typed, {A::None, 0}},
+      {NavKey::F3, false, false, typed, {A::None, 0}},
       {NavKey::Escape, false, false, options, {A::CloseOptions, 0}},
       {NavKey::Escape, false, false, dialog, {A::None, 0}},
       {NavKey::Right, false, false, dialog, {A::None, 0}},
@@ -157,6 +170,8 @@ TEST(NavigationKeys, WheelTable) {
   options.options_showing = true;
   NavState search;
   search.search_visible = true;
+  NavState typed;
+  typed.search_text = true;
   using A = NavAction;
   struct Case { int delta; bool ctrl; NavState state; NavCommand out; };
   const Case cases[] = {
@@ -164,6 +179,7 @@ TEST(NavigationKeys, WheelTable) {
       {-120, true, {}, {A::ChangeIconSize, -2}},  {120, true, {}, {A::ChangeIconSize, 2}},
       {-120, false, options, {A::None, 0}},       {120, true, options, {A::ChangeIconSize, 2}},
       {-120, false, search, {A::None, 0}},        {0, false, {}, {A::None, 0}},
+      {120, true, typed, {A::None, 0}},           {-120, false, typed, {A::None, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapWheel(c.delta, c.ctrl, c.state), c.out) << c.delta << " " << c.ctrl;

@@ -339,8 +339,13 @@ bool WindowSceneHost::OnKeyDown(WPARAM wp) {
   const int key = static_cast<int>(wp);
   const scene::KeyModifiers mods = KeyboardModifiers();
   if (OnClipboardKey(key, mods)) return true;
-  scene_.KeyDown(key, mods);
-  return true;
+  // Delivered as the scene would, but the answer says whether the node took the key.
+  scene::Node* target = scene_.Focused() ? scene_.Focused() : &scene_.Root();
+  scene::KeyEvent e;
+  e.key = key;
+  e.modifiers = mods;
+  target->OnKeyDown(e);
+  return e.handled;
 }
 
 void WindowSceneHost::PlaceComposition() {

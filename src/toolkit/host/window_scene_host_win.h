@@ -44,11 +44,13 @@ class WindowSceneHost final : public scene::SceneHost, private DropSink {
 
   // Sizes the scene to the client area and starts the frame clock. With
   // accept_drops, files and text dragged from the shell become drag events.
-  bool Attach(HWND window, bool accept_drops = false);
+  [[nodiscard]] bool Attach(HWND window, bool accept_drops = false);
   void Detach();
   HWND Window() const { return window_; }
 
   // Handles the message when it is the scene's; *result is then the answer.
+  // A key press counts only when the focused node took it, so that the window can
+  // give the keys the scene left alone a meaning of its own.
   // Never throws: a failing handler gives up that one message.
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) noexcept;
 

@@ -1,0 +1,24 @@
+#pragma once
+// The notification-area icon as showing the launcher sees it: every toggle makes
+// it visible again unless the user hid it.
+namespace nimbril {
+
+class TrayIconVisibility {
+ public:
+  virtual ~TrayIconVisibility() = default;
+  virtual void ShowTrayIcon() = 0;
+
+ protected:
+  TrayIconVisibility() = default;
+  TrayIconVisibility(const TrayIconVisibility&) = default;
+  TrayIconVisibility& operator=(const TrayIconVisibility&) = default;
+};
+
+// Until the tray icon joins the launcher there is none to show; the tray part
+// will implement TrayIconVisibility.
+class NoTrayIcon final : public TrayIconVisibility {
+ public:
+  void ShowTrayIcon() override {}
+};
+
+}  // namespace nimbril
