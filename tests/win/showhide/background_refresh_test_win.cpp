@@ -70,7 +70,8 @@ class BackgroundRefresh : public ::testing::Test {
   LauncherSettings saved_;
   scene::ManualClock clock_;
   scene::Scene scene_{clock_, nullptr};
-  LauncherGrid grid_{scene_, CurrentSettings()};
+  NoOverlays overlays_;
+  LauncherGrid grid_{scene_, CurrentSettings(), overlays_};
   LauncherState state_;
   BackgroundRefresher refresher_{grid_, state_};
 };
