@@ -119,23 +119,24 @@ TEST_F(GridEndToEnd, KeysTypedIntoTheSearchBoxStayThereAndEscClearsTheSearchFirs
   }
   ASSERT_TRUE(text_shows()) << "the typed text does not show in the search box";
 
-  // The arrows move the caret; the page, the margins and the icon size stay.
+  // The arrows move the caret; the page, the margins and the icon size stay. Esc
+  // empties the box and keeps the launcher; once the box shows empty, every key
+  // before it has been handled.
   SendKeys({VK_LEFT});
   SendKeys({VK_RIGHT});
   SendKeys({VK_CONTROL, VK_LEFT});
   SendKeys({VK_CONTROL, VK_RIGHT});
   SendKeys({VK_CONTROL, VK_SHIFT, VK_UP});
-  PumpFor(1500ms);
+  SendKeys({VK_ESCAPE});
+  EXPECT_TRUE(PumpUntil([&] { return !text_shows(); }, 10s)) << "Esc left the search text";
+  PumpFor(1000ms);  // a slide, had one started, would be under way
+  EXPECT_TRUE(IsWindowVisible(window_));
   EXPECT_TRUE(ShowsFirstPage(ScreenCapture())) << "the page slid while the search box had the keys";
   const std::string settings = ReadBytes(install_.settings_file());
   EXPECT_EQ(settings.find(Utf16Le("pageMargins.left")), std::string::npos);
   EXPECT_EQ(settings.find(Utf16Le("Iconsize")), std::string::npos);
 
-  // Esc empties the box and keeps the launcher; the next Esc hides it.
-  SendKeys({VK_ESCAPE});
-  PumpFor(1000ms);
-  EXPECT_TRUE(IsWindowVisible(window_));
-  EXPECT_FALSE(text_shows()) << "Esc left the search text";
+  // The next Esc hides it.
   SendKeys({VK_ESCAPE});
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s));
 }
