@@ -133,7 +133,7 @@ TEST_F(GridEndToEnd, KeysTypedIntoTheSearchBoxStayThereAndEscClearsTheSearchFirs
   EXPECT_TRUE(IsWindowVisible(window_));
   EXPECT_TRUE(ShowsFirstPage(ScreenCapture())) << "the page slid while the search box had the keys";
   const std::string settings = ReadBytes(install_.settings_file());
-  EXPECT_EQ(settings.find(Utf16Le("pageMargins.left")), std::string::npos);
+  EXPECT_EQ(settings.find(Utf16Le("pageMargins")), std::string::npos);
   EXPECT_EQ(settings.find(Utf16Le("Iconsize")), std::string::npos);
 
   // The next Esc hides it.
