@@ -244,7 +244,7 @@ namespace {
 class LoadItemsModelTest : public GridFixture {
  protected:
   LoadItemsModelTest() : store_(files_, kFile) {
-    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, &timers_);
+    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, overlays_, &timers_);
     grid_->SetClientSize(1920, 1080);
     grid_->SetItemList(&items_);
   }
