@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
+
+#include "items/icon_compose.h"
 
 namespace nimbril {
 namespace {
@@ -27,6 +30,47 @@ std::uint8_t FinalAlpha(const IconPixels& icon, bool use_mask, std::size_t i) {
   return static_cast<std::uint8_t>(icon.color[i] >> 24);
 }
 
+raster::Bitmap ToPremultiplied(const IconPixels& icon) {
+  const bool use_mask = !SummarizeIconAlpha(icon).partial_alpha;
+  raster::Bitmap image(icon.width, icon.height);
+  for (int y = 0; y < image.Height(); ++y) {
+    raster::Pixel* row = image.Row(y);
+    for (int x = 0; x < image.Width(); ++x) {
+      const std::size_t i = PixelIndex(icon, x, y);
+      const std::uint32_t alpha = FinalAlpha(icon, use_mask, i);
+      row[x] = raster::Premultiply((icon.color[i] & 0x00FFFFFFu) | (alpha << 24));
+    }
+  }
+  return image;
+}
+
+bool HasLargeContent(const raster::Bitmap& image) {
+  for (int y = kSmallContentEdge + 1; y < image.Height(); ++y) {
+    const raster::Pixel* row = image.Row(y);
+    for (int x = kSmallContentEdge + 1; x < image.Width(); ++x) {
+      if (raster::AlphaOf(row[x]) != 0) return true;
+    }
+  }
+  return false;
+}
+
+raster::Bitmap TopLeftCorner(const raster::Bitmap& image, int size) {
+  raster::Bitmap corner(size, size);
+  const int w = std::min(size, image.Width());
+  for (int y = 0; y < std::min(size, image.Height()); ++y) {
+    std::copy_n(image.Row(y), w, corner.Row(y));
+  }
+  return corner;
+}
+
+// Scaled to fit a size x size canvas with its aspect kept, centred.
+raster::Bitmap FitOnCanvas(const raster::Bitmap& image, int size) {
+  if (image.Width() == size && image.Height() == size) return image.Clone();
+  raster::Bitmap canvas(size, size);
+  DrawFitted(canvas.View(), canvas.Bounds(), image.View());
+  return canvas;
+}
+
 }  // namespace
 
 IconPixelSummary SummarizeIconAlpha(const IconPixels& icon) {
@@ -44,28 +88,15 @@ IconPixelSummary SummarizeIconAlpha(const IconPixels& icon) {
 
 raster::Bitmap MakeIconCanvas(const IconPixels& icon, bool jumbo) {
   if (!HasPixels(icon)) return {};
-  const bool use_mask = !SummarizeIconAlpha(icon).partial_alpha;
-  const int size = jumbo ? kJumboIconPx : kLargeIconPx;
-  raster::Bitmap canvas(size, size);
-  bool large_content = false;
-  const int w = std::min(icon.width, size);
-  const int h = std::min(icon.height, size);
-  for (int y = 0; y < h; ++y) {
-    raster::Pixel* row = canvas.Row(y);
-    for (int x = 0; x < w; ++x) {
-      const std::size_t i = PixelIndex(icon, x, y);
-      const std::uint32_t alpha = FinalAlpha(icon, use_mask, i);
-      const raster::Argb straight = (icon.color[i] & 0x00FFFFFFu) | (alpha << 24);
-      row[x] = raster::Premultiply(straight);
-      if (alpha != 0 && x > kSmallContentEdge && y > kSmallContentEdge) large_content = true;
-    }
+  raster::Bitmap image = ToPremultiplied(icon);
+  if (jumbo && icon.width == kJumboIconPx && icon.height == kJumboIconPx) {
+    // A full jumbo slot: kept whole when it is drawn beyond the small corner.
+    return HasLargeContent(image) ? std::move(image) : TopLeftCorner(image, kLargeIconPx);
   }
-  if (!jumbo || large_content) return canvas;
-  raster::Bitmap corner(kLargeIconPx, kLargeIconPx);
-  for (int y = 0; y < kLargeIconPx; ++y) {
-    std::copy_n(canvas.Row(y), kLargeIconPx, corner.Row(y));
-  }
-  return corner;
+  // Any other size fills the canvas, centred, as the shell scales icons into its
+  // lists; a program's small picture stays a small canvas rather than a blurry big one.
+  const bool large = jumbo && std::max(icon.width, icon.height) > kLargeIconPx;
+  return FitOnCanvas(image, large ? kJumboIconPx : kLargeIconPx);
 }
 
 }  // namespace nimbril

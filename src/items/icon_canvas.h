@@ -1,8 +1,9 @@
 #pragma once
 // Turning the pixels of a system icon into the picture the cache stores: a 256 px
 // canvas for jumbo icons (or 48 px), alpha from the colour bitmap when the icon has
-// partial transparency and from its mask otherwise, and a 48 px crop when a jumbo
-// slot only holds a small icon in its top-left corner.
+// partial transparency and from its mask otherwise, a 48 px crop when a jumbo
+// slot only holds a small icon in its top-left corner, and an icon of any other
+// size scaled onto the canvas and centred.
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,10 @@ struct IconPixelSummary {
 };
 IconPixelSummary SummarizeIconAlpha(const IconPixels& icon);
 
-// The cached picture of the icon (premultiplied). Empty when the icon has no pixels.
+// The cached picture of the icon (premultiplied). A 256 px jumbo icon keeps its
+// size, or its top-left 48 px when nothing is drawn beyond them; other icons fill
+// a 256 px canvas (jumbo, larger than 48 px) or a 48 px one, centred, shrunk by
+// area average or grown bicubically. Empty when the icon has no pixels.
 raster::Bitmap MakeIconCanvas(const IconPixels& icon, bool jumbo);
 
 }  // namespace nimbril

@@ -16,6 +16,14 @@ struct Tap {
   float weight;
 };
 
+// The cubic convolution kernel with a = -0.5: sharp, and exact on flat areas.
+double CatmullRom(double x) {
+  x = std::abs(x);
+  if (x < 1) return (1.5 * x - 2.5) * x * x + 1;
+  if (x < 2) return ((-0.5 * x + 2.5) * x - 4) * x + 2;
+  return 0;
+}
+
 // For each destination coordinate, the source coordinates it reads and their weights.
 std::vector<std::vector<Tap>> AxisTaps(int src_size, int dst_size) {
   std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(dst_size));
@@ -29,12 +37,14 @@ std::vector<std::vector<Tap>> AxisTaps(int src_size, int dst_size) {
         const double covered = std::min<double>(s + 1, to) - std::max<double>(s, from);
         if (covered > 0) list.push_back({s, static_cast<float>(covered / scale)});
       }
-    } else {  // bilinear between the two nearest source centres
+    } else {  // bicubic (Catmull-Rom) over the four nearest source centres
       const double centre = (d + 0.5) * scale - 0.5;
       const int left = static_cast<int>(std::floor(centre));
-      const float t = static_cast<float>(centre - left);
-      list.push_back({std::clamp(left, 0, src_size - 1), 1.0f - t});
-      list.push_back({std::clamp(left + 1, 0, src_size - 1), t});
+      const double t = centre - left;
+      for (int k = -1; k <= 2; ++k) {
+        list.push_back({std::clamp(left + k, 0, src_size - 1),
+                        static_cast<float>(CatmullRom(t - k))});
+      }
     }
   }
   return taps;

@@ -19,7 +19,7 @@ raster::IntRect PlaceThumbnail(int width, int height);
 // pitch from (18, 18), filled row by row.
 raster::IntRect FolderCellRect(int index);
 
-// src resampled to width x height (area average when shrinking, bilinear when
+// src resampled to width x height (area average when shrinking, bicubic when
 // growing). Empty when either side is empty.
 raster::Bitmap Resample(const raster::ConstBitmapView& src, int width, int height);
 

@@ -9,7 +9,7 @@ bool IsDesktopWindowClass(std::wstring_view class_name) {
          EqualsNoCase(class_name, L"workerw");
 }
 
-bool IsFullScreenApplication(const ScreenRect& window, const ScreenRect& monitor,
+bool IsFullScreenApplication(const IntRect& window, const IntRect& monitor,
                              std::wstring_view class_name, bool is_shell_window) {
   if (window != monitor || is_shell_window) return false;
   return !IsDesktopWindowClass(class_name);

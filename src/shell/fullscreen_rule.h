@@ -3,15 +3,9 @@
 // presentation) that the launcher must not cover when asked to show.
 #include <string_view>
 
-namespace nimbril {
+#include "base/int_rect.h"
 
-struct ScreenRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
+namespace nimbril {
 
 // The classes of the windows that make up the desktop itself, in any case: the
 // desktop window ("#32769", the foreground window when nothing else has the focus)
@@ -20,7 +14,7 @@ bool IsDesktopWindowClass(std::wstring_view class_name);
 
 // True when the window covers exactly the monitor (all four edges equal) and is not
 // the desktop itself: neither of a desktop class nor the shell's own window.
-bool IsFullScreenApplication(const ScreenRect& window, const ScreenRect& monitor,
+bool IsFullScreenApplication(const IntRect& window, const IntRect& monitor,
                              std::wstring_view class_name, bool is_shell_window = false);
 
 }  // namespace nimbril

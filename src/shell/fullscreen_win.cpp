@@ -6,7 +6,7 @@
 namespace nimbril {
 namespace {
 
-ScreenRect ToScreenRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+IntRect ToIntRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -19,7 +19,7 @@ bool IsFullScreenAppWindow(HWND front, HWND launcher, const RECT& monitor) {
   RECT window;
   if (!GetWindowRect(front, &window)) return false;
   const bool is_shell = front == GetDesktopWindow() || front == GetShellWindow();
-  return IsFullScreenApplication(ToScreenRect(window), ToScreenRect(monitor),
+  return IsFullScreenApplication(ToIntRect(window), ToIntRect(monitor),
                                  WindowClassName(front), is_shell);
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/timer_manager_win.h"
 
 #include "base/callback_guard.h"
+#include "base/window_class_win.h"
 
 namespace nimbril {
 namespace {
@@ -18,12 +19,7 @@ std::unique_ptr<TXTimerMgr> TXTimerMgr::Create() noexcept {
   return GuardCallback(
       []() -> std::unique_ptr<TXTimerMgr> {
         const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &TXTimerMgr::WindowProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kWindowClass;
-        if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+        if (!RegisterWindowClass({kWindowClass, &TXTimerMgr::WindowProc})) return nullptr;
 
         std::unique_ptr<TXTimerMgr> manager(new TXTimerMgr());
         // A message-only window: never shown, receives no broadcasts, only its ticks.

@@ -135,7 +135,7 @@ void DisplayModes::ApplyWindowModePlacement() {
   const int root_width = full.right - full.left;
   const int root_height = full.bottom - full.top;
   const RECT m = LauncherMonitorRect();
-  const PixelRect monitor{m.left, m.top, m.right - m.left, m.bottom - m.top};
+  const IntRect monitor{m.left, m.top, m.right, m.bottom};
 
   RECT frame{0, 0, root_width / 2, root_height / 2};
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
@@ -148,8 +148,8 @@ void DisplayModes::ApplyWindowModePlacement() {
       PlaceWindowMode(monitor, root_width, root_height, frame_width, frame_height);
   {
     PlacingScope placing(placing_);
-    SetWindowPos(window_, HWND_NOTOPMOST, p.outer.left, p.outer.top, p.outer.width,
-                 p.outer.height, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window_, HWND_NOTOPMOST, p.outer.left, p.outer.top, p.outer.Width(),
+                 p.outer.Height(), SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
   // The scene is the client's size now; the root keeps the launcher's size and is
   // drawn at half scale about the client's centre.

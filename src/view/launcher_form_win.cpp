@@ -9,6 +9,7 @@
 #include "app/single_instance_win.h"
 #include "base/callback_guard.h"
 #include "base/handles_win.h"
+#include "base/window_class_win.h"
 #include "shell/autostart_win.h"
 #include "shell/dwm_win.h"
 #include "toolkit/scene/node.h"
@@ -28,14 +29,10 @@ TfrmVeltrane::~TfrmVeltrane() {
 }
 
 bool TfrmVeltrane::Create(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &TfrmVeltrane::WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kLauncherClassName;
-  RegisterClassExW(&wc);
+  if (!RegisterWindowClass({kLauncherClassName, &TfrmVeltrane::WindowProc, CS_DBLCLKS,
+                            /*arrow_cursor=*/true, instance})) {
+    return false;
+  }
 
   // A pop-up tool window: full screen when shown, never a task-bar button.
   if (!window_.Create(WS_EX_TOOLWINDOW, kLauncherClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr, instance)) {

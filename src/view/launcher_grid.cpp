@@ -24,29 +24,17 @@ namespace nimbril {
 
 namespace {
 
-// Suspends repainting for a scope so a relayout draws once.
-class UpdateScope {
- public:
-  explicit UpdateScope(scene::Scene& scene) : scene_(scene) { scene_.BeginUpdate(); }
-  ~UpdateScope() { scene_.EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  scene::Scene& scene_;
-};
-
 constexpr double kSlideSeconds = 0.6;
 constexpr double kPageZSeconds = 0.2;
 constexpr std::uint32_t kDeletePageDelayMs = 100;
 
 }  // namespace
 
-// Caption font as the settings give it, in pixels at 96 dots per inch.
+// Caption font as the settings give it; the stored size is a pixel height.
 scene::FontSpec CaptionFont(const LauncherSettings& s) {
   scene::FontSpec font;
   font.family = s.ShortcutCaptionFontName;
-  font.size_px = static_cast<float>(s.ShortcutCaptionFontSize) * 96.0f / 72.0f;
+  font.size_px = static_cast<float>(s.ShortcutCaptionFontSize);
   const FontStyle style = FontStyleFromText(s.ShortcutCaptionFontStyle);
   font.bold = style.bold;
   font.italic = style.italic;
@@ -212,7 +200,7 @@ void LauncherGrid::DestroyPageLayers() {
 }
 
 void LauncherGrid::LayoutPagesContainer() {
-  UpdateScope update(scene_);
+  scene::UpdateScope update(scene_);
   const float w = static_cast<float>(page_width_);
   const float h = static_cast<float>(page_height_);
   pages_container_->SetBounds(PagesContainerLeft(current_page_, page_width_), 0,
@@ -246,7 +234,7 @@ scene::Node& LauncherGrid::ParentFor(int page) {
 }
 
 bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
-  UpdateScope update(scene_);
+  scene::UpdateScope update(scene_);
   LayoutPagesContainer();
   items.SortByKey();
   // Usage ordering moves items to the front here once the usage ranking exists.
@@ -327,7 +315,7 @@ void LauncherGrid::BuildItemScene(TscItemData& item) {
 }
 
 void LauncherGrid::UpdatePageVisibility(bool only_current) {
-  UpdateScope update(scene_);
+  scene::UpdateScope update(scene_);
   for (int i = 0; i < page_count_ && i < kPageLayerSlots; ++i) {
     if (page_layers_[i]) {
       page_layers_[i]->SetVisible(IsPageVisible(i, current_page_, page_count_, only_current));

@@ -19,18 +19,6 @@
 namespace nimbril {
 namespace {
 
-// Drawn once at the end of a block of changes.
-class UpdateBlock {
- public:
-  explicit UpdateBlock(scene::Scene& scene) : scene_(scene) { scene_.BeginUpdate(); }
-  ~UpdateBlock() { scene_.EndUpdate(); }
-  UpdateBlock(const UpdateBlock&) = delete;
-  UpdateBlock& operator=(const UpdateBlock&) = delete;
-
- private:
-  scene::Scene& scene_;
-};
-
 template <typename Fn>
 void ForEachOnPage(const ItemList& items, int page, Fn&& fn) {
   for (const ItemList::Entry& entry : items) {
@@ -138,7 +126,7 @@ void LauncherIcons::ItemPictureReady(std::uint64_t item_id, const raster::Shared
 
 void LauncherIcons::PageIconsLoaded(int page) {
   {
-    UpdateBlock block(scene_);
+    scene::UpdateScope update(scene_);
     // Every icon of the page gets its shadow, also one whose picture did not change
     // (an empty folder keeps "folder.png").
     ForEachOnPage(items_, page, [this](const TscItemData& item) {
@@ -154,7 +142,7 @@ void LauncherIcons::ItemIconConverted(std::uint64_t item_id) {
   TscItemData* item = FindItemById(items_, item_id);
   ItemScene* objects = item ? SceneOf(*item) : nullptr;
   if (!objects || !objects->IconImage) return;
-  UpdateBlock block(scene_);
+  scene::UpdateScope update(scene_);
   ShowShadow(*objects);
   objects->IconImage->Repaint();
 }
@@ -180,7 +168,7 @@ void LauncherIcons::ShowFile(const TscItemData& item, const std::wstring& file) 
   if (picture && size > 0 && (picture->Width() > size || picture->Height() > size)) {
     picture = Resample(picture->View(), size, size);
   }
-  UpdateBlock block(scene_);
+  scene::UpdateScope update(scene_);
   if (picture) objects->IconImage->SetBitmap(raster::SharedBitmap::Publish(std::move(*picture)));
   ShowShadow(*objects);
 }

@@ -3,17 +3,21 @@
 #include <vector>
 
 #include "app/settings_values.h"
+#include "base/callback_guard.h"
 #include "view/screen_geometry.h"
 
 namespace nimbril {
 namespace {
 
-BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-  auto* rects = reinterpret_cast<std::vector<RECT>*>(data);
-  MONITORINFO mi{};
-  mi.cbSize = sizeof(mi);
-  if (GetMonitorInfoW(monitor, &mi)) rects->push_back(mi.rcMonitor);
-  return TRUE;
+// Out of memory ends the enumeration with the monitors collected so far.
+BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
+  return GuardCallback([&]() -> BOOL {
+    auto* rects = reinterpret_cast<std::vector<RECT>*>(data);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (GetMonitorInfoW(monitor, &mi)) rects->push_back(mi.rcMonitor);
+    return TRUE;
+  }, FALSE);
 }
 
 }  // namespace

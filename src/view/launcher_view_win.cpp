@@ -5,6 +5,7 @@
 #include "app/launcher_settings.h"
 #include "app/paths.h"
 #include "app/settings_values.h"
+#include "base/callback_guard.h"
 #include "base/path_util.h"
 #include "items/item_loader.h"
 #include "toolkit/host/edit_node.h"
@@ -22,18 +23,19 @@ namespace {
 
 constexpr raster::Argb kSceneFill = 0xFF303030u;
 
-PixelRect ToPixelRect(const RECT& r) {
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+IntRect ToIntRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-  auto* monitors = reinterpret_cast<std::vector<MonitorArea>*>(data);
-  MONITORINFO mi{};
-  mi.cbSize = sizeof(mi);
-  if (GetMonitorInfoW(monitor, &mi)) {
-    monitors->push_back({ToPixelRect(mi.rcMonitor), ToPixelRect(mi.rcWork)});
-  }
-  return TRUE;
+// Out of memory ends the enumeration with the monitors collected so far.
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
+  return GuardCallback([&]() -> BOOL {
+    auto* monitors = reinterpret_cast<std::vector<MonitorArea>*>(data);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (GetMonitorInfoW(monitor, &mi)) {
+      monitors->push_back({ToIntRect(mi.rcMonitor), ToIntRect(mi.rcWork)});
+    }
+    return TRUE;
+  }, FALSE);
 }
 
 raster::SharedBitmap LoadResPicture(const std::wstring& name) {
@@ -85,7 +87,7 @@ void LauncherView::ComputeScreenGeometry() {
   EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&input.monitors));
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  input.primary_work_area = ToPixelRect(work);
+  input.primary_work_area = ToIntRect(work);
   input.in_screen_index = settings.InScreenIndex;
   input.desk_mode = settings.IsDeskMode;
   input.full_screen = settings.FullScreenMode;
@@ -94,15 +96,14 @@ void LauncherView::ComputeScreenGeometry() {
   if (g.monitor_index != settings.InScreenIndex) {
     (void)SaveSetting(setting::InScreenIndex, g.monitor_index);  // in force even if unsaved
   }
-  window_rect_ = {g.window.left, g.window.top, g.window.left + g.window.width,
-                  g.window.top + g.window.height};
-  SetWindowPos(window_, nullptr, g.window.left, g.window.top, g.window.width, g.window.height,
+  window_rect_ = {g.window.left, g.window.top, g.window.right, g.window.bottom};
+  SetWindowPos(window_, nullptr, g.window.left, g.window.top, g.window.Width(), g.window.Height(),
                SWP_NOACTIVATE | SWP_NOZORDER);
-  grid_->SetClientSize(g.window.width, g.window.height);
+  grid_->SetClientSize(g.window.Width(), g.window.Height());
   grid_->bgImg().SetBounds(static_cast<float>(g.background.left),
                            static_cast<float>(g.background.top),
-                           static_cast<float>(g.background.width),
-                           static_cast<float>(g.background.height));
+                           static_cast<float>(g.background.Width()),
+                           static_cast<float>(g.background.Height()));
   grid_->PlaceSearchBox(true);
 }
 

@@ -22,27 +22,30 @@ ScreenGeometry ComputeScreenGeometry(const ScreenGeometryInput& input) {
                                       static_cast<int>(input.monitors.size()));
   if (input.monitors.empty()) {
     g.window = input.primary_work_area;
-    g.background = {0, 0, g.window.width, g.window.height};
+    g.background = IntRect::FromSize(0, 0, g.window.Width(), g.window.Height());
   } else {
-    const PixelRect& mon = input.monitors[g.monitor_index].monitor;
-    const PixelRect& work = input.monitors[g.monitor_index].work;
-    g.background = {0, 0, mon.width, mon.height};
+    const IntRect& mon = input.monitors[g.monitor_index].monitor;
+    const IntRect& work = input.monitors[g.monitor_index].work;
+    // The picture is monitor-sized; only its corner moves against the window.
+    int picture_left = 0;
+    int picture_top = 0;
     if (input.desk_mode) {
       g.window = work;
-      g.background.left = Offset(mon.left, work.left);
-      g.background.top = Offset(mon.top, work.top);
+      picture_left = Offset(mon.left, work.left);
+      picture_top = Offset(mon.top, work.top);
     } else if (input.full_screen) {
       g.window = mon;
-    } else if (work.height == mon.height) {
-      g.window = {work.left, mon.top, work.width, mon.height};
-      g.background.left = Offset(mon.left, work.left);
+    } else if (work.Height() == mon.Height()) {
+      g.window = {work.left, mon.top, work.right, mon.bottom};
+      picture_left = Offset(mon.left, work.left);
     } else {
-      g.window = {mon.left, work.top, mon.width, work.height};
-      g.background.top = Offset(mon.top, work.top);
+      g.window = {mon.left, work.top, mon.right, work.bottom};
+      picture_top = Offset(mon.top, work.top);
     }
+    g.background = IntRect::FromSize(picture_left, picture_top, mon.Width(), mon.Height());
   }
-  g.page_width = g.window.width;
-  g.page_height = std::max(0, g.window.height - input.indicator_strip_height);
+  g.page_width = g.window.Width();
+  g.page_height = std::max(0, g.window.Height() - input.indicator_strip_height);
   return g;
 }
 

@@ -3,24 +3,18 @@
 // picture sits inside it, for each display mode.
 #include <vector>
 
+#include "base/int_rect.h"
+
 namespace nimbril {
 
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const PixelRect&) const = default;
-};
-
 struct MonitorArea {
-  PixelRect monitor;
-  PixelRect work;
+  IntRect monitor;
+  IntRect work;
 };
 
 struct ScreenGeometryInput {
   std::vector<MonitorArea> monitors;  // in the system's order; empty when unqueryable
-  PixelRect primary_work_area;
+  IntRect primary_work_area;
   int in_screen_index = 0;  // InScreenIndex as stored
   bool desk_mode = false;
   bool full_screen = true;
@@ -29,8 +23,8 @@ struct ScreenGeometryInput {
 
 struct ScreenGeometry {
   int monitor_index = 0;  // InScreenIndex clamped to the monitors there are
-  PixelRect window;
-  PixelRect background;  // bgImg, relative to the window
+  IntRect window;
+  IntRect background;  // bgImg, relative to the window
   int page_width = 0;
   int page_height = 0;
 };

@@ -22,7 +22,7 @@ struct SearchBoxSize {
   static constexpr float kFrameWidth = 268;
   static constexpr float kFrameHeight = 26;
   static constexpr float kMagnifierWidth = 20;
-  static constexpr float kFontSizePx = 12 * 96.0f / 72.0f;
+  static constexpr float kFontSizePx = 12;
 };
 
 class SearchBox {

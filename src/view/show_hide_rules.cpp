@@ -41,15 +41,14 @@ int FadeOutAlpha(double remaining_ms, double duration_ms) {
   return AlphaOf(remaining_ms / duration_ms);
 }
 
-WindowModePlacement PlaceWindowMode(const PixelRect& monitor, int root_width, int root_height,
+WindowModePlacement PlaceWindowMode(const IntRect& monitor, int root_width, int root_height,
                                     int frame_width, int frame_height) {
   WindowModePlacement p;
   p.client_width = root_width / 2;
   p.client_height = root_height / 2;
-  p.outer.width = p.client_width + frame_width;
-  p.outer.height = p.client_height + frame_height;
-  p.outer.left = monitor.left + (monitor.width - p.client_width) / 2;
-  p.outer.top = monitor.top + (monitor.height - p.client_height) / 2;
+  p.outer = IntRect::FromSize(monitor.left + (monitor.Width() - p.client_width) / 2,
+                              monitor.top + (monitor.Height() - p.client_height) / 2,
+                              p.client_width + frame_width, p.client_height + frame_height);
   return p;
 }
 

@@ -34,12 +34,12 @@ int FadeOutAlpha(double remaining_ms, double duration_ms);
 // Window mode: the scene at half scale in a window whose client area is half the
 // launcher's size, centred on the monitor by its outer rectangle.
 struct WindowModePlacement {
-  PixelRect outer;   // the window rectangle with its frame
+  IntRect outer;   // the window rectangle with its frame
   int client_width;  // truncate(root width / 2)
   int client_height;
 };
 // frame_width / frame_height: how much the frame adds to the client size.
-WindowModePlacement PlaceWindowMode(const PixelRect& monitor, int root_width, int root_height,
+WindowModePlacement PlaceWindowMode(const IntRect& monitor, int root_width, int root_height,
                                     int frame_width, int frame_height);
 
 // Working-set limits: while a page is in use, and when idle.

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "base/callback_guard.h"
+#include "base/window_class_win.h"
 
 namespace nimbril {
 namespace {
@@ -87,12 +88,7 @@ BackgroundWorker::~BackgroundWorker() {
 
 bool BackgroundWorker::Create() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &BackgroundWorker::WindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);  // already registered by an earlier worker: fine
+  if (!RegisterWindowClass({kWindowClass, &BackgroundWorker::WindowProc})) return false;
   window_.reset(CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 instance, nullptr));
   if (!window_) return false;

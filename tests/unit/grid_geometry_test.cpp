@@ -130,47 +130,52 @@ TEST(ScreenGeometry, MonitorIndexIsClampedToTheMonitorsThereAre) {
   for (const Case& c : cases) EXPECT_EQ(ClampMonitorIndex(c.index, c.count), c.out);
 }
 
+// Rectangles by corner and size, as the cases read best.
+IntRect Xywh(int left, int top, int width, int height) {
+  return IntRect::FromSize(left, top, width, height);
+}
+
 TEST(ScreenGeometry, WindowAndBackgroundByMode) {
-  const PixelRect mon{1920, 0, 1920, 1080};
-  const PixelRect bottom_bar{1920, 0, 1920, 1040};
-  const PixelRect left_bar{1980, 0, 1860, 1080};
+  const IntRect mon = Xywh(1920, 0, 1920, 1080);
+  const IntRect bottom_bar = Xywh(1920, 0, 1920, 1040);
+  const IntRect left_bar = Xywh(1980, 0, 1860, 1080);
   struct Case {
     const char* name;
-    PixelRect work;
+    IntRect work;
     bool desk, full;
-    PixelRect window, background;
+    IntRect window, background;
   };
   const Case cases[] = {
-      {"full screen", bottom_bar, false, true, mon, {0, 0, 1920, 1080}},
-      {"desk mode, bar at the left", left_bar, true, true, left_bar, {-60, 0, 1920, 1080}},
-      {"windowed, bar at a side", left_bar, false, false, {1980, 0, 1860, 1080},
-       {-60, 0, 1920, 1080}},
-      {"windowed, bar at the bottom", bottom_bar, false, false, {1920, 0, 1920, 1040},
-       {0, 0, 1920, 1080}},
-      {"windowed, bar at the top", {1920, 40, 1920, 1040}, false, false,
-       {1920, 40, 1920, 1040}, {0, -40, 1920, 1080}},
+      {"full screen", bottom_bar, false, true, mon, Xywh(0, 0, 1920, 1080)},
+      {"desk mode, bar at the left", left_bar, true, true, left_bar, Xywh(-60, 0, 1920, 1080)},
+      {"windowed, bar at a side", left_bar, false, false, Xywh(1980, 0, 1860, 1080),
+       Xywh(-60, 0, 1920, 1080)},
+      {"windowed, bar at the bottom", bottom_bar, false, false, Xywh(1920, 0, 1920, 1040),
+       Xywh(0, 0, 1920, 1080)},
+      {"windowed, bar at the top", Xywh(1920, 40, 1920, 1040), false, false,
+       Xywh(1920, 40, 1920, 1040), Xywh(0, -40, 1920, 1080)},
   };
   for (const Case& c : cases) {
     ScreenGeometryInput input;
-    input.monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {mon, c.work}};
+    input.monitors = {{Xywh(0, 0, 1920, 1080), Xywh(0, 0, 1920, 1040)}, {mon, c.work}};
     input.in_screen_index = 1;
     input.desk_mode = c.desk;
     input.full_screen = c.full;
     const ScreenGeometry g = ComputeScreenGeometry(input);
     EXPECT_EQ(g.window, c.window) << c.name;
     EXPECT_EQ(g.background, c.background) << c.name;
-    EXPECT_EQ(g.page_height, c.window.height - 30) << c.name;
-    EXPECT_EQ(g.page_width, c.window.width) << c.name;
+    EXPECT_EQ(g.page_height, c.window.Height() - 30) << c.name;
+    EXPECT_EQ(g.page_width, c.window.Width()) << c.name;
   }
 }
 
 TEST(ScreenGeometry, UnqueryableMonitorUsesThePrimaryWorkArea) {
   ScreenGeometryInput input;
-  input.primary_work_area = {0, 0, 1280, 984};
+  input.primary_work_area = Xywh(0, 0, 1280, 984);
   input.in_screen_index = 4;
   const ScreenGeometry g = ComputeScreenGeometry(input);
   EXPECT_EQ(g.monitor_index, 0);
-  EXPECT_EQ(g.window, (PixelRect{0, 0, 1280, 984}));
+  EXPECT_EQ(g.window, Xywh(0, 0, 1280, 984));
   EXPECT_EQ(g.page_height, 954);
 }
 

@@ -13,6 +13,7 @@
 #include "toolkit/scene/page_indicator.h"
 #include "toolkit/scene/scene.h"
 #include "toolkit/scene/check_button.h"
+#include "toolkit/host/edit_node.h"
 #include "toolkit/scene/text_node.h"
 #include "view/item_scene.h"
 #include "view/launcher_grid.h"
@@ -53,6 +54,22 @@ TEST_F(GridLayout, IconsSitAtTheMarginsAndColumnSteps) {
   EXPECT_FLOAT_EQ(At(7).SlotY - At(0).SlotY, row_step);
   EXPECT_EQ(grid_->pi().PageCount(), 1);
   EXPECT_EQ(grid_->pi().PageIndex(), 1);
+}
+
+// The caption font's size is a pixel height: the default 12 makes box glyphs
+// round(1.25 x 12) = 15 px high, room for two lines is 2 x 15 + 2, and a row
+// steps by icon, caption, the 3 px gap and the vertical space.
+TEST_F(GridLayout, CaptionSizeInPixelsSetsTheRowPitch) {
+  std::string body;
+  for (int i = 0; i < 8; ++i) body += Item(0, i, "Internet Explorer");
+  Load(Items(body));
+  ASSERT_EQ(items_.size(), 8u);
+  EXPECT_FLOAT_EQ(SceneOf(At(0))->CaptionText->Font().size_px, 12.0f);
+  EXPECT_EQ(grid_->Metrics().caption_height, 32);
+  EXPECT_EQ(grid_->Metrics().cell_height, 60 + 32 + 3);
+  EXPECT_FLOAT_EQ(At(7).SlotY - At(0).SlotY, 60.0f + 32 + 3 + 35);
+  // The search box's 12 is a pixel height too.
+  EXPECT_FLOAT_EQ(grid_->Search().txtSBox().Font().size_px, 12.0f);
 }
 
 TEST_F(GridLayout, APageAttributeOfThirtyMakesNinePages) {
@@ -157,7 +174,7 @@ TEST_F(GridLayout, CaptionsFollowTheCaptionSettings) {
   EXPECT_EQ(caption.Font().fill, 0xFFFF0000u);
   EXPECT_TRUE(caption.Font().italic);
   EXPECT_FALSE(caption.Font().bold);
-  EXPECT_FLOAT_EQ(caption.Font().size_px, 12.0f);  // 9 points at 96 dots per inch
+  EXPECT_FLOAT_EQ(caption.Font().size_px, 9.0f);  // the size is a pixel height
   EXPECT_TRUE(caption.TextFrame().enabled);
   EXPECT_EQ(caption.TextFrame().color, 0x7F0000FFu);  // 0.5 x 255 truncated
   EXPECT_TRUE(caption.FlatStyle().enabled);

@@ -57,6 +57,82 @@ TEST(IconCanvas, OpaqueColourWithATransparentMaskHoleUsesTheMask) {
   EXPECT_EQ(canvas.At(6, 5), 0xFF112233u);
 }
 
+// Four opaque quadrants: red, green / blue, white.
+IconPixels QuadrantIcon(int size) {
+  IconPixels icon;
+  icon.width = icon.height = size;
+  icon.mask_alpha.assign(static_cast<std::size_t>(size) * size, 255);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool right = x >= size / 2;
+      const bool bottom = y >= size / 2;
+      icon.color.push_back(bottom ? (right ? 0xFFFFFFFFu : 0xFF0000FFu)
+                                  : (right ? 0xFF00FF00u : 0xFFFF0000u));
+    }
+  }
+  return icon;
+}
+
+// An icon that is neither a full jumbo slot nor the canvas size is scaled to the
+// canvas and centred on it, so it shows at full size in the middle of its cell.
+TEST(IconCanvas, IconsOfOtherSizesAreScaledOntoTheWholeCanvas) {
+  struct Case {
+    int icon_px;
+    bool jumbo;
+    int canvas_px;
+  };
+  const Case cases[] = {
+      {64, true, 256},  {96, true, 256}, {128, true, 256}, {200, true, 256},
+      {512, true, 256},  // larger than the slot: shrunk
+      {32, true, 48},    // a small program icon stays a small picture
+      {16, false, 48},  {256, false, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.icon_px << (c.jumbo ? " jumbo" : " large"));
+    const raster::Bitmap canvas = MakeIconCanvas(QuadrantIcon(c.icon_px), c.jumbo);
+    ASSERT_EQ(canvas.Width(), c.canvas_px);
+    ASSERT_EQ(canvas.Height(), c.canvas_px);
+    const int near = c.canvas_px / 4;
+    const int far = c.canvas_px - 1 - c.canvas_px / 4;
+    const int last = c.canvas_px - 1;
+    EXPECT_EQ(canvas.At(near, near), 0xFFFF0000u);
+    EXPECT_EQ(canvas.At(far, near), 0xFF00FF00u);
+    EXPECT_EQ(canvas.At(near, far), 0xFF0000FFu);
+    EXPECT_EQ(canvas.At(far, far), 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.At(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(canvas.At(last, last), 0xFFFFFFFFu);
+  }
+}
+
+TEST(IconCanvas, ScaledIconKeepsItsTransparentBorderAroundTheCentre) {
+  // 64 px with a 16 px transparent border: the content lands on 64..191.
+  IconPixels icon = SolidIcon(64, 0, 0, 0);
+  for (int y = 16; y < 48; ++y) {
+    for (int x = 16; x < 48; ++x) icon.color[static_cast<std::size_t>(y) * 64 + x] = 0x80FF0000u;
+  }
+  const raster::Bitmap canvas = MakeIconCanvas(icon, true);
+  ASSERT_EQ(canvas.Width(), 256);
+  EXPECT_EQ(canvas.At(128, 128), raster::Premultiply(0x80FF0000u));
+  EXPECT_EQ(canvas.At(70, 185), raster::Premultiply(0x80FF0000u));
+  EXPECT_EQ(canvas.At(40, 40), 0u);
+  EXPECT_EQ(canvas.At(215, 215), 0u);
+  EXPECT_EQ(canvas.At(128, 10), 0u);
+}
+
+TEST(IconCanvas, ShrinkingAveragesAreas) {
+  // One-pixel black and white columns average to grey.
+  IconPixels icon;
+  icon.width = icon.height = 512;
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) icon.color.push_back(x % 2 ? 0xFF000000u : 0xFFFFFFFFu);
+  }
+  icon.mask_alpha.assign(icon.color.size(), 255);
+  const raster::Bitmap canvas = MakeIconCanvas(icon, true);
+  ASSERT_EQ(canvas.Width(), 256);
+  EXPECT_EQ(canvas.At(0, 0), 0xFF808080u);
+  EXPECT_EQ(canvas.At(131, 77), 0xFF808080u);
+}
+
 TEST(IconCanvas, SummaryAndEmptyInput) {
   IconPixels icon = SolidIcon(64, 64, 0xFFFFFFFFu, 255);
   IconPixelSummary s = SummarizeIconAlpha(icon);

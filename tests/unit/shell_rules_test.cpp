@@ -10,9 +10,9 @@ namespace nimbril {
 namespace {
 
 TEST(IsFullScreenApplication, ExactMonitorCoverageByANonDesktopWindow) {
-  const ScreenRect monitor{0, 0, 1920, 1080};
+  const IntRect monitor{0, 0, 1920, 1080};
   struct Case {
-    ScreenRect window;
+    IntRect window;
     const wchar_t* class_name;
     bool full_screen;
     bool shell_window = false;
@@ -43,7 +43,7 @@ TEST(IsFullScreenApplication, ExactMonitorCoverageByANonDesktopWindow) {
 }
 
 TEST(IsFullScreenApplication, ComparesWithTheGivenMonitor) {
-  const ScreenRect second{1920, 0, 3200, 1024};
+  const IntRect second{1920, 0, 3200, 1024};
   EXPECT_TRUE(IsFullScreenApplication({1920, 0, 3200, 1024}, second, L"Video"));
   EXPECT_FALSE(IsFullScreenApplication({0, 0, 1920, 1080}, second, L"Video"));
 }

@@ -60,23 +60,24 @@ TEST(ShowEffect, DurationsAreRoundedAndNeverNegative) {
 
 TEST(WindowMode, HalfSizeClientCentredOnTheMonitorByItsOuterCorner) {
   struct Case {
-    PixelRect monitor;
+    IntRect monitor;
     int root_w, root_h, frame_w, frame_h;
-    PixelRect outer;
+    IntRect outer;
     int client_w, client_h;
   };
+  const auto xywh = &IntRect::FromSize;
   const Case cases[] = {
-      {{0, 0, 1920, 1080}, 1920, 1080, 6, 25, {480, 270, 966, 565}, 960, 540},
+      {xywh(0, 0, 1920, 1080), 1920, 1080, 6, 25, xywh(480, 270, 966, 565), 960, 540},
       // Odd sizes truncate; a second monitor left of the first keeps its offset.
-      {{-1280, 0, 1280, 1024}, 1281, 1023, 8, 30, {-1280 + 320, 256, 648, 541}, 640, 511},
+      {xywh(-1280, 0, 1280, 1024), 1281, 1023, 8, 30, xywh(-1280 + 320, 256, 648, 541), 640, 511},
       // A work-area sized launcher on a monitor with a task bar at the top.
-      {{0, 0, 1920, 1080}, 1920, 1040, 0, 0, {480, 280, 960, 520}, 960, 520},
+      {xywh(0, 0, 1920, 1080), 1920, 1040, 0, 0, xywh(480, 280, 960, 520), 960, 520},
   };
   for (const Case& c : cases) {
     const WindowModePlacement p =
         PlaceWindowMode(c.monitor, c.root_w, c.root_h, c.frame_w, c.frame_h);
-    EXPECT_EQ(p.outer, c.outer) << p.outer.left << "," << p.outer.top << " " << p.outer.width
-                                << "x" << p.outer.height;
+    EXPECT_EQ(p.outer, c.outer) << p.outer.left << "," << p.outer.top << " " << p.outer.Width()
+                                << "x" << p.outer.Height();
     EXPECT_EQ(p.client_width, c.client_w);
     EXPECT_EQ(p.client_height, c.client_h);
   }

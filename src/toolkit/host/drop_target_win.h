@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/handles_win.h"
 #include "toolkit/scene/events.h"
 
 namespace nimbril::host {
@@ -31,6 +32,8 @@ class DropSink {
 // Files and text of a data object; empty when it offers neither.
 DraggedData ReadDraggedData(IDataObject* data);
 
+// Reference counted: it starts with one reference, which its owner keeps in a
+// ComPtr (ComPtr<DropTarget>::Attach(new DropTarget(...))).
 class DropTarget final : public IDropTarget {
  public:
   DropTarget(HWND window, DropSink* sink);

@@ -19,9 +19,9 @@ BITMAPINFO TopDownInfo(int width, int height) {
 
 }  // namespace
 
-bool Presenter::PresentToDc(HDC dc, const raster::Bitmap& back, const scene::RectI& rect) {
-  const scene::RectI r = scene::Intersect(rect, scene::RectI{0, 0, back.Width(), back.Height()});
-  if (!dc || r.IsEmpty()) return false;
+bool Presenter::PresentToDc(HDC dc, const raster::Bitmap& back, const IntRect& rect) {
+  const IntRect r = Intersect(rect, IntRect{0, 0, back.Width(), back.Height()});
+  if (!dc || r.Empty()) return false;
   // The rows are described from the rectangle's first one on, so the top-down
   // scan-line arithmetic of SetDIBitsToDevice never comes into play.
   const BITMAPINFO bmi = TopDownInfo(static_cast<int>(back.Stride()), r.Height());
@@ -31,11 +31,11 @@ bool Presenter::PresentToDc(HDC dc, const raster::Bitmap& back, const scene::Rec
 }
 
 bool Presenter::PresentRects(HWND window, const raster::Bitmap& back,
-                             const std::vector<scene::RectI>& rects) {
+                             const std::vector<IntRect>& rects) {
   WindowDc dc(window);
   if (!dc.get()) return false;
   bool ok = true;
-  for (const scene::RectI& r : rects) ok = PresentToDc(dc.get(), back, r) && ok;
+  for (const IntRect& r : rects) ok = PresentToDc(dc.get(), back, r) && ok;
   return ok;
 }
 

@@ -19,8 +19,8 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
 
   // Copies the rectangles of the back buffer to the window's client area.
-  bool PresentRects(HWND window, const raster::Bitmap& back, const std::vector<scene::RectI>& rects);
-  bool PresentToDc(HDC dc, const raster::Bitmap& back, const scene::RectI& rect);
+  bool PresentRects(HWND window, const raster::Bitmap& back, const std::vector<IntRect>& rects);
+  bool PresentToDc(HDC dc, const raster::Bitmap& back, const IntRect& rect);
   // Updates a layered window from the back buffer with its per-pixel alpha, times
   // the constant alpha (0..255).
   bool PresentLayered(HWND window, const raster::Bitmap& back, BYTE constant_alpha);

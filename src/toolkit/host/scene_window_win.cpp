@@ -1,6 +1,7 @@
 #include "toolkit/host/scene_window_win.h"
 
 #include "base/callback_guard.h"
+#include "base/window_class_win.h"
 
 namespace nimbril::host {
 
@@ -8,14 +9,8 @@ namespace {
 
 bool RegisterSceneWindowClass() {
   static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window at WM_NCCREATE
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kSceneWindowClass;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    // The procedure is replaced per window at WM_NCCREATE.
+    return RegisterWindowClass({kSceneWindowClass, DefWindowProcW, CS_DBLCLKS, /*arrow_cursor=*/true});
   }();
   return registered;
 }

@@ -84,11 +84,10 @@ bool WindowSceneHost::Attach(HWND window, bool accept_drops) {
     const HRESULT hr = OleInitialize(nullptr);
     ole_initialized_ = SUCCEEDED(hr);
     if (ole_initialized_) {
-      drop_target_ = new DropTarget(window_, this);
-      if (FAILED(RegisterDragDrop(window_, drop_target_))) {
+      drop_target_ = ComPtr<DropTarget>::Attach(new DropTarget(window_, this));
+      if (FAILED(RegisterDragDrop(window_, drop_target_.get()))) {
         drop_target_->Disconnect();
-        drop_target_->Release();
-        drop_target_ = nullptr;
+        drop_target_.reset();
       }
     }
   }
@@ -99,8 +98,7 @@ void WindowSceneHost::Detach() {
   if (drop_target_) {
     RevokeDragDrop(window_);
     drop_target_->Disconnect();
-    drop_target_->Release();
-    drop_target_ = nullptr;
+    drop_target_.reset();
   }
   if (ole_initialized_) {
     OleUninitialize();
@@ -234,7 +232,7 @@ void WindowSceneHost::Present(const scene::FrameDamage& damage, double render_s)
   if (per_pixel_alpha_) {
     presenter_.PresentLayered(window_, back, static_cast<BYTE>(std::lround(window_opacity_ * 255)));
   } else if (damage.full) {
-    presenter_.PresentRects(window_, back, {scene::RectI{0, 0, back.Width(), back.Height()}});
+    presenter_.PresentRects(window_, back, {IntRect{0, 0, back.Width(), back.Height()}});
   } else {
     presenter_.PresentRects(window_, back, damage.rects);
   }
@@ -260,7 +258,7 @@ void WindowSceneHost::OnPaint() {
     compositor_.RenderFrame(clock_.NowSeconds());
   }
   const RECT& r = paint.ps.rcPaint;
-  presenter_.PresentToDc(paint.dc, compositor_.BackBuffer(), scene::RectI{r.left, r.top, r.right, r.bottom});
+  presenter_.PresentToDc(paint.dc, compositor_.BackBuffer(), IntRect{r.left, r.top, r.right, r.bottom});
 }
 
 void WindowSceneHost::OnSize() {

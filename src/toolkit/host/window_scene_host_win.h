@@ -113,7 +113,7 @@ class WindowSceneHost final : public scene::SceneHost, private DropSink {
   std::unique_ptr<FrameClock> frame_clock_;
   HWND window_ = nullptr;
   UINT frame_message_ = 0;
-  DropTarget* drop_target_ = nullptr;
+  ComPtr<DropTarget> drop_target_;
   bool ole_initialized_ = false;
   bool tracking_leave_ = false;
   bool releasing_capture_ = false;

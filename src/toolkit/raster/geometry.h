@@ -4,24 +4,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/int_rect.h"
+
 namespace nimbril::raster {
 
-// Half-open pixel rectangle [left, right) x [top, bottom).
-struct IntRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  friend bool operator==(const IntRect&, const IntRect&) = default;
-};
-
-IntRect Intersect(const IntRect& a, const IntRect& b);  // empty rect {0,0,0,0} when apart
-IntRect Union(const IntRect& a, const IntRect& b);      // an empty side is ignored
+using nimbril::IntRect;
+using nimbril::Intersect;
+using nimbril::Union;
 
 struct PointF {
   double x = 0;

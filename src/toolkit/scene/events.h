@@ -36,6 +36,8 @@ struct KeyEvent {
   bool handled = false;
 };
 
+// A shell drag over the scene. Only file lists reach the nodes; dragged text goes
+// straight from the window host to the text box under the pointer.
 struct DragEvent {
   PointF scene;
   PointF local;

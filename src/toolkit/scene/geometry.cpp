@@ -19,20 +19,7 @@ RectF Intersect(const RectF& a, const RectF& b) {
 
 bool Intersects(const RectF& a, const RectF& b) { return !Intersect(a, b).IsEmpty(); }
 
-RectI Union(const RectI& a, const RectI& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-RectI Intersect(const RectI& a, const RectI& b) {
-  RectI r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-  return r.IsEmpty() ? RectI{} : r;
-}
-
-RectI CoveringPixels(const RectF& r, int margin) {
+IntRect CoveringPixels(const RectF& r, int margin) {
   if (r.IsEmpty()) return {};
   // Clamp far outside any frame so the conversion to int is defined.
   auto clamp = [](float v) { return std::clamp(v, -1.0e8f, 1.0e8f); };

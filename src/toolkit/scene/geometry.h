@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "base/int_rect.h"
+
 namespace nimbril::scene {
 
 struct PointF {
@@ -29,24 +31,11 @@ RectF Union(const RectF& a, const RectF& b);  // an empty side is ignored
 RectF Intersect(const RectF& a, const RectF& b);
 bool Intersects(const RectF& a, const RectF& b);
 
-// Integer pixel rectangle, right and bottom exclusive.
-struct RectI {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-  long long Area() const { return IsEmpty() ? 0 : 1LL * Width() * Height(); }
-  friend bool operator==(const RectI&, const RectI&) = default;
-};
-
-RectI Union(const RectI& a, const RectI& b);
-RectI Intersect(const RectI& a, const RectI& b);
+using nimbril::IntRect;
+using nimbril::Intersect;
+using nimbril::Union;
 // The smallest whole-pixel rectangle covering r, grown by `margin` pixels.
-RectI CoveringPixels(const RectF& r, int margin = 0);
+IntRect CoveringPixels(const RectF& r, int margin = 0);
 
 // x' = a·x + c·y + e, y' = b·x + d·y + f.
 struct Affine {

@@ -78,8 +78,8 @@ void Scene::RequestFrame() {
 void Scene::AddDamage(const RectF& screen_rect) {
   if (full_damage_) return;
   // One pixel of slack covers anti-aliased edges and bilinear spill.
-  const RectI r = Intersect(CoveringPixels(screen_rect, 1), RectI{0, 0, width_, height_});
-  if (r.IsEmpty()) return;
+  const IntRect r = Intersect(CoveringPixels(screen_rect, 1), IntRect{0, 0, width_, height_});
+  if (r.Empty()) return;
   damage_.push_back(r);
 }
 
@@ -167,14 +167,14 @@ FrameDamage Scene::TakeDamage() {
   } else {
     // Merge rectangles that overlap, or lie so close that one walk of the tree
     // over their union is cheaper than two.
-    std::vector<RectI> rects = std::move(damage_);
+    std::vector<IntRect> rects = std::move(damage_);
     for (bool merged = true; merged;) {
       merged = false;
       for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
         for (std::size_t j = i + 1; j < rects.size(); ++j) {
-          const RectI u = Union(rects[i], rects[j]);
+          const IntRect u = Union(rects[i], rects[j]);
           const bool close = static_cast<double>(u.Area()) <= 1.5 * static_cast<double>(rects[i].Area() + rects[j].Area());
-          if (close || !Intersect(rects[i], rects[j]).IsEmpty()) {
+          if (close || !Intersect(rects[i], rects[j]).Empty()) {
             rects[i] = u;
             rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
             merged = true;
@@ -184,7 +184,7 @@ FrameDamage Scene::TakeDamage() {
       }
     }
     long long area = 0;
-    for (const RectI& r : rects) area += r.Area();
+    for (const IntRect& r : rects) area += r.Area();
     const long long frame = 1LL * width_ * height_;
     if (rects.size() > kMaxDamageRects || static_cast<double>(area) > kFullFrameShare * static_cast<double>(frame)) {
       out.full = frame > 0;

@@ -20,7 +20,7 @@ inline constexpr float kCameraDistancePx = 1000.0f;
 
 struct FrameDamage {
   bool full = false;        // the whole frame
-  std::vector<RectI> rects;  // otherwise these, clipped to the frame, disjoint-ish
+  std::vector<IntRect> rects;  // otherwise these, clipped to the frame, disjoint-ish
   bool Empty() const { return !full && rects.empty(); }
 };
 
@@ -125,7 +125,7 @@ class Scene {
   bool real_time_ = false;
   int update_depth_ = 0;
   bool full_damage_ = false;
-  std::vector<RectI> damage_;
+  std::vector<IntRect> damage_;
   std::vector<Node*> pending_;  // changed since the last frame: their new area is damaged too
   std::vector<Animation*> running_;
   std::vector<Animation*> discard_;  // finished fire-and-forget animations
@@ -134,6 +134,19 @@ class Scene {
   Node* hovered_ = nullptr;
   Node* focused_ = nullptr;
   PointF last_pointer_{-1e9f, -1e9f};
+};
+
+// BeginUpdate for a scope: the changes made inside it are drawn once, at its end,
+// however the scope is left.
+class UpdateScope {
+ public:
+  explicit UpdateScope(Scene& scene) : scene_(scene) { scene_.BeginUpdate(); }
+  ~UpdateScope() { scene_.EndUpdate(); }
+  UpdateScope(const UpdateScope&) = delete;
+  UpdateScope& operator=(const UpdateScope&) = delete;
+
+ private:
+  Scene& scene_;
 };
 
 }  // namespace nimbril::scene

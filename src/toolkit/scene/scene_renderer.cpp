@@ -8,31 +8,29 @@ namespace {
 // A disabled control is drawn at 60 % of its opacity.
 constexpr float kDisabledOpacity = 0.6f;
 
-raster::IntRect ToRaster(const RectI& r) { return {r.left, r.top, r.right, r.bottom}; }
-
 }  // namespace
 
 void SceneRenderer::Render(const Scene& scene, const raster::BitmapView& target, const FrameDamage& damage) {
   if (target.Empty()) return;
   if (damage.full) {
-    RenderArea(scene, target, RectI{0, 0, target.width, target.height});
+    RenderArea(scene, target, IntRect{0, 0, target.width, target.height});
     return;
   }
-  for (const RectI& r : damage.rects) {
-    const RectI area = Intersect(r, RectI{0, 0, target.width, target.height});
-    if (!area.IsEmpty()) RenderArea(scene, target, area);
+  for (const IntRect& r : damage.rects) {
+    const IntRect area = Intersect(r, IntRect{0, 0, target.width, target.height});
+    if (!area.Empty()) RenderArea(scene, target, area);
   }
 }
 
-void SceneRenderer::RenderArea(const Scene& scene, const raster::BitmapView& target, const RectI& area) {
+void SceneRenderer::RenderArea(const Scene& scene, const raster::BitmapView& target, const IntRect& area) {
   list_.Reset();
-  list_.PushClip(ToRaster(area));
+  list_.PushClip(area);
   list_.Clear(fill_);
   const RectF clip{static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
                    static_cast<float>(area.bottom)};
   Record(scene.Root(), Affine{}, 0, 1, clip, scene.Centre());
   list_.PopClip();
-  compositor_.Render(target, ToRaster(area), list_);
+  compositor_.Render(target, area, list_);
 }
 
 void SceneRenderer::Record(const Node& node, const Affine& parent_world, float parent_z, float parent_opacity,
@@ -57,8 +55,7 @@ void SceneRenderer::Record(const Node& node, const Affine& parent_world, float p
   if (clipping) {
     child_clip = Intersect(clip, screen.MapRect(node.LocalRect()));
     if (child_clip.IsEmpty()) return;
-    const RectI pixels = CoveringPixels(child_clip);
-    list_.PushClip({pixels.left, pixels.top, pixels.right, pixels.bottom});
+    list_.PushClip(CoveringPixels(child_clip));
   }
   for (const auto& child : node.Children()) Record(*child, world, z, opacity, child_clip, centre);
   if (clipping) list_.PopClip();

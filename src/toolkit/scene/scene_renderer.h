@@ -21,7 +21,7 @@ class SceneRenderer {
   void Render(const Scene& scene, const raster::BitmapView& target, const FrameDamage& damage);
 
  private:
-  void RenderArea(const Scene& scene, const raster::BitmapView& target, const RectI& area);
+  void RenderArea(const Scene& scene, const raster::BitmapView& target, const IntRect& area);
   void Record(const Node& node, const Affine& parent_world, float parent_z, float parent_opacity,
               const RectF& clip, PointF centre);
 

@@ -30,6 +30,8 @@ struct FlatShadowStyle {
   friend bool operator==(const FlatShadowStyle&, const FlatShadowStyle&) = default;
 };
 
+// The glyph sources give coverage masks, not outlines, so the outline is the
+// mask drawn at eight offsets of `size` rather than a stroke of the contours.
 struct OutlineStyle {
   bool enabled = false;
   float size = 1;

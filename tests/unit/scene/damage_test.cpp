@@ -14,10 +14,10 @@ namespace {
 using testing::SceneFixture;
 
 // The area covered by partial damage (a full frame fails the test).
-RectI Only(const FrameDamage& d) {
+IntRect Only(const FrameDamage& d) {
   EXPECT_FALSE(d.full);
-  RectI all;
-  for (const RectI& r : d.rects) all = Union(all, r);
+  IntRect all;
+  for (const IntRect& r : d.rects) all = Union(all, r);
   return all;
 }
 
@@ -50,7 +50,7 @@ TEST(Damage, ChangesCoverTheOldAndTheNewPlace) {
   struct Case {
     const char* what;
     void (*change)(Node&);
-    RectI expected;
+    IntRect expected;
   };
   // The node sits at 100,100 size 20x20; one pixel of slack on every side.
   const Case cases[] = {
@@ -81,9 +81,9 @@ TEST(Damage, ChildrenMoveWithTheirParentAndClippingLimitsIt) {
   child.SetBounds(40, 40, 100, 100);  // mostly outside the clip
   f.Step(0.01);
   child.SetOpacity(0.5f);
-  EXPECT_EQ(Only(f.Step(0.01)), (RectI{39, 39, 51, 51}));
+  EXPECT_EQ(Only(f.Step(0.01)), (IntRect{39, 39, 51, 51}));
   panel.SetY(100);
-  EXPECT_EQ(Only(f.Step(0.01)), (RectI{0, 0, 51, 151}));
+  EXPECT_EQ(Only(f.Step(0.01)), (IntRect{0, 0, 51, 151}));
 }
 
 TEST(Damage, FarApartChangesStaySeparateAndManyBecomeTheFullFrame) {
@@ -125,7 +125,7 @@ TEST(Damage, SuspendedUpdatesDrawOnceAtTheEnd) {
   EXPECT_EQ(f.host.frame_requests, requests);
   f.scene.EndUpdate();
   EXPECT_GT(f.host.frame_requests, requests);
-  EXPECT_EQ(Only(f.Step(0.01)), (RectI{0, 0, 61, 11}));
+  EXPECT_EQ(Only(f.Step(0.01)), (IntRect{0, 0, 61, 11}));
 }
 
 TEST(Damage, RunningAnimationsKeepAskingForFrames) {

@@ -145,11 +145,11 @@ TEST_F(LauncherIconsTest, CurrentPageFirstWithShadowsRepaintingOnlyItsIconsThenT
   ASSERT_FALSE(damage.full) << "a new icon must not repaint the whole frame";
   ASSERT_FALSE(damage.rects.empty());
   // Both icons sit in one row; damage may merge them but reaches nothing else.
-  const scene::RectI icons_area =
+  const IntRect icons_area =
       scene::Union(scene::CoveringPixels(Objects(red).ItemLayer->ScreenBounds(), 2),
                    scene::CoveringPixels(Objects(blue).ItemLayer->ScreenBounds(), 2));
-  for (const scene::RectI& r : damage.rects) {
-    EXPECT_EQ(scene::Intersect(r, icons_area), r) << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+  for (const IntRect& r : damage.rects) {
+    EXPECT_EQ(Intersect(r, icons_area), r) << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
   }
 
   // Page 0 follows from tmLoadIcons.

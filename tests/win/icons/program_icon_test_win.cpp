@@ -69,6 +69,10 @@ TEST(ExtractIconToPng, ProgramGetsItsOwnLargestIcon) {
   const std::vector<ProgramIconCase> cases = {
       {"256 and 48", {{48, 0xFF0000FFu}, {256, 0xFFFF0000u}, {32, 0xFF00FF00u}}, 256, 0xFFFF0000u},
       {"48 only", {{16, 0xFFFF0000u}, {48, 0xFF00FF00u}, {32, 0xFF0000FFu}}, 48, 0xFF00FF00u},
+      // Between the two: grown onto the whole jumbo canvas, not left in a corner.
+      {"64", {{16, 0xFFFF0000u}, {64, 0xFF00FF00u}, {32, 0xFF0000FFu}}, 256, 0xFF00FF00u},
+      {"96", {{48, 0xFFFF0000u}, {96, 0xFF0000FFu}}, 256, 0xFF0000FFu},
+      {"128", {{32, 0xFF00FF00u}, {128, 0xFFFF0000u}, {48, 0xFF0000FFu}}, 256, 0xFFFF0000u},
   };
   testing::TempDir dir;
   for (const ProgramIconCase& c : cases) {
@@ -81,8 +85,12 @@ TEST(ExtractIconToPng, ProgramGetsItsOwnLargestIcon) {
     const raster::Bitmap png = ReadPng(target);
     ASSERT_EQ(png.Width(), c.expected_size);
     ASSERT_EQ(png.Height(), c.expected_size);
+    const int last = c.expected_size - 1;
     EXPECT_EQ(png.At(c.expected_size / 2, c.expected_size / 2), c.expected_color);
-    EXPECT_EQ(png.At(c.expected_size - 1, c.expected_size - 1), c.expected_color);
+    EXPECT_EQ(png.At(0, 0), c.expected_color);
+    EXPECT_EQ(png.At(last, 0), c.expected_color);
+    EXPECT_EQ(png.At(0, last), c.expected_color);
+    EXPECT_EQ(png.At(last, last), c.expected_color);
   }
 }
 
