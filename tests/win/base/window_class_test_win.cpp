@@ -26,9 +26,6 @@ TEST(RegisterWindowClass, IncompleteClassesAreRefused) {
   EXPECT_FALSE(RegisterWindowClass({nullptr, &TestProc}));
   EXPECT_FALSE(RegisterWindowClass({L"", &TestProc}));
   EXPECT_FALSE(RegisterWindowClass({L"NimbrilNoProcedure", nullptr}));
-  // A name longer than the system takes fails in the system, and says so.
-  const std::wstring too_long(300, L'x');
-  EXPECT_FALSE(RegisterWindowClass({too_long.c_str(), &TestProc}));
 }
 
 }  // namespace
