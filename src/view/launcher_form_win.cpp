@@ -187,6 +187,12 @@ bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
       if (modes_) modes_->KeepUnderOthers();
       *result = 0;
       return true;
+    case WM_ENDSESSION:
+      // Logoff or shutdown: the system ends the process right after this, so it
+      // leaves by the common way out, which saves what is unsaved.
+      if (wp) Close();
+      *result = 0;
+      return true;
     case WM_COMMAND:
       if (HIWORD(wp) != 0 || !modes_) return false;
       OnCommand(LOWORD(wp));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "launcher_e2e_fixture_win.h"
@@ -58,7 +59,25 @@ class SavesEndToEnd : public LauncherEndToEnd {
   HWND MessageBoxOfLauncher() const { return FindWindowOfProcess(L"#32770", launcher_.id()); }
 };
 
-TEST_F(SavesEndToEnd, ExitSavesAChangeWhoseEarlierSaveFailed) {
+// The ways out that must save: the "exit" command and the end of the session.
+struct ExitRoute {
+  const char* name;
+  void (*leave)(HWND window);
+};
+
+const ExitRoute kExitRoutes[] = {
+    {"ExitCommand", [](HWND window) { SendCopyData(window, "exit"); }},
+    {"SessionEnd",
+     [](HWND window) {
+       SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, nullptr);
+     }},
+};
+
+void PrintTo(const ExitRoute& route, std::ostream* os) { *os << route.name; }
+
+class SavesAtExit : public SavesEndToEnd, public ::testing::WithParamInterface<ExitRoute> {};
+
+TEST_P(SavesAtExit, AChangeWhoseEarlierSaveFailedIsSaved) {
   ASSERT_TRUE(WriteBytes(items_file(), kFolderWithoutGuid));
   {
     // Readable, but not replaceable while held: every save of this run fails.
@@ -69,9 +88,14 @@ TEST_F(SavesEndToEnd, ExitSavesAChangeWhoseEarlierSaveFailed) {
     PumpFor(5000ms);  // the load, its layout and the icon tasks all try to save
     ASSERT_EQ(ReadBytes(items_file()), kFolderWithoutGuid);
   }
-  ExitAndWait();
+  GetParam().leave(window_);
+  window_ = nullptr;
+  ASSERT_TRUE(launcher_.WaitForExit(15s));
   EXPECT_TRUE(HasFolderGuid(ReadBytes(items_file()))) << ReadBytes(items_file());
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, SavesAtExit, ::testing::ValuesIn(kExitRoutes),
+                         [](const ::testing::TestParamInfo<ExitRoute>& info) { return std::string(info.param.name); });
 
 TEST_F(SavesEndToEnd, AnItemsFileLockedAtStartIsLoadedWhenTheLauncherIsShown) {
   ASSERT_TRUE(WriteBytes(items_file(), kFolderWithoutGuid));
