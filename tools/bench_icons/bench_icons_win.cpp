@@ -163,7 +163,8 @@ int Run(int current_page) {
   scene::Scene& scene = window.Host().GetScene();
   LauncherSettings settings;
   settings.DefPageIndex = current_page;
-  LauncherGrid grid(scene, settings);
+  const NoOverlays overlays;
+  LauncherGrid grid(scene, settings, overlays);
   const ItemPictures pictures{Solid(64, 0xFF505050u), Solid(120, 0x60000000u), Solid(128, 0xFF303030u)};
   grid.SetItemPictures(pictures);
   grid.SetClientSize(kScreenWidth, kScreenHeight);
