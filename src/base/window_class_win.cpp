@@ -2,15 +2,15 @@
 
 namespace nimbril {
 
-bool RegisterWindowClass(const WindowClassSpec& spec) noexcept {
-  if (!spec.name || !*spec.name || !spec.procedure) return false;
+bool RegisterWindowClass(const WindowClassSpec& window_class) noexcept {
+  if (!window_class.name || !*window_class.name || !window_class.procedure) return false;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.style = spec.style;
-  wc.lpfnWndProc = spec.procedure;
-  wc.hInstance = spec.instance ? spec.instance : GetModuleHandleW(nullptr);
-  if (spec.arrow_cursor) wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = spec.name;
+  wc.style = window_class.style;
+  wc.lpfnWndProc = window_class.procedure;
+  wc.hInstance = window_class.instance ? window_class.instance : GetModuleHandleW(nullptr);
+  if (window_class.arrow_cursor) wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = window_class.name;
   return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 

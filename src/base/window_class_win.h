@@ -16,6 +16,6 @@ struct WindowClassSpec {
 
 // Registers the class. True when the class exists afterwards, whether this call
 // or an earlier one registered it.
-[[nodiscard]] bool RegisterWindowClass(const WindowClassSpec& spec) noexcept;
+[[nodiscard]] bool RegisterWindowClass(const WindowClassSpec& window_class) noexcept;
 
 }  // namespace nimbril

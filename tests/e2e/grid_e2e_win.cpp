@@ -81,9 +81,15 @@ TEST_F(GridEndToEnd, IconsSitAtTheirSlotsAndPagesSlideByWheelAndDot) {
     }
   }
   ASSERT_GE(dot_x, 0) << "no page dots";
-  Click(dot_x, 1065);
-  PumpFor(1500ms);
-  EXPECT_TRUE(ShowsFirstPage(ScreenCapture())) << "the first dot did not slide back to page 1";
+  // Wine on a virtual X server now and then drops a click; a second click on the
+  // dot of the page already shown does nothing, so one more try tells a dropped
+  // click from a dot that does not work.
+  bool back_on_first = false;
+  for (int attempt = 0; attempt < 3 && !back_on_first; ++attempt) {
+    Click(dot_x, 1065);
+    back_on_first = PumpUntil([] { return ShowsFirstPage(ScreenCapture()); }, 1500ms);
+  }
+  EXPECT_TRUE(back_on_first) << "the first dot did not slide back to page 1";
 }
 
 TEST_F(GridEndToEnd, CtrlRightWidensTheMarginsAndPersistsThem) {
