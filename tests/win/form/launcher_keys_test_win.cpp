@@ -91,6 +91,16 @@ class LauncherKeysTest : public ::testing::Test {
     w_.host.GetScene().SetFocus(&Box());
   }
 
+  // The box holds the text; the focus is on it or on the pages.
+  void SetUpBox(const std::wstring& text, bool box_focused) {
+    if (box_focused) {
+      FocusBoxWith(text);
+    } else {
+      Box().SetText(text);
+      w_.grid.FocusPages();
+    }
+  }
+
   KeysWindow w_;
 };
 
@@ -137,12 +147,7 @@ TEST_F(LauncherKeysTest, EscWithSearchTextClearsTheSearchFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w_.actions.commands.clear();
-    Box().SetText(c.text);
-    if (c.box_focused) {
-      w_.host.GetScene().SetFocus(&Box());
-    } else {
-      w_.grid.FocusPages();
-    }
+    SetUpBox(c.text, c.box_focused);
     Press(VK_ESCAPE);
     ASSERT_EQ(w_.actions.commands.size(), 1u);
     EXPECT_EQ(w_.actions.commands[0].action, *c.action);
@@ -171,12 +176,7 @@ TEST_F(LauncherKeysTest, KeysTheFocusedNodeLeavesGoThroughTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w_.actions.commands.clear();
-    Box().SetText(c.text);
-    if (c.box_focused) {
-      w_.host.GetScene().SetFocus(&Box());
-    } else {
-      w_.grid.FocusPages();
-    }
+    SetUpBox(c.text, c.box_focused);
     Press(c.key, c.ctrl, c.shift);
     if (c.command) {
       ASSERT_EQ(w_.actions.commands.size(), 1u);
