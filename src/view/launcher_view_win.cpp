@@ -12,6 +12,7 @@
 #include "toolkit/image_codec_win.h"
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/page_indicator.h"
+#include "toolkit/scene/scene.h"
 #include "view/grid_items_load.h"
 #include "view/grid_metrics.h"
 #include "view/screen_geometry.h"
@@ -108,14 +109,15 @@ void LauncherView::ComputeScreenGeometry() {
 }
 
 void LauncherView::LoadItems() {
-  host_.GetScene().BeginUpdate();
-  const int per_page = ComputeGridMetrics(GridSettingsFrom(CurrentSettings()), 1, 1).items_per_page;
-  ItemLoadContext context{store_->document(), &NewFolderGuid, grid_.get()};
-  LoadItemsModel(*store_, context, items_,
-                 [per_page](ItemsDocument& doc) { CreateDefaultItemsFile(doc, per_page); },
-                 GridLoadSteps(*grid_));
-  grid_->PlaceSearchBox(true);
-  host_.GetScene().EndUpdate();
+  {
+    scene::UpdateScope update(host_.GetScene());
+    const int per_page = ComputeGridMetrics(GridSettingsFrom(CurrentSettings()), 1, 1).items_per_page;
+    ItemLoadContext context{store_->document(), &NewFolderGuid, grid_.get()};
+    LoadItemsModel(*store_, context, items_,
+                   [per_page](ItemsDocument& doc) { CreateDefaultItemsFile(doc, per_page); },
+                   GridLoadSteps(*grid_));
+    grid_->PlaceSearchBox(true);
+  }
   if (icons_) icons_->BeginLoading(grid_->CurrentPage(), grid_->PageCount());
 }
 
