@@ -1,0 +1,29 @@
+#pragma once
+// What follows a click on an item once the pointer part has done its share (folder
+// toggle, edit mode, click effect): the use is counted, the worker starts the item,
+// the page is arranged by usage, an open folder panel closes when the user asked for
+// that, and the launcher hides unless Ctrl was held or desk mode is on.
+namespace nimbril {
+
+class TscItemData;
+
+class ItemStart {
+ public:
+  virtual ~ItemStart() = default;
+  // `ctrl` is the click's own Ctrl state, not the keyboard's at this moment.
+  virtual void StartItem(TscItemData& item, bool ctrl) = 0;
+
+ protected:
+  ItemStart() = default;
+  ItemStart(const ItemStart&) = default;
+  ItemStart& operator=(const ItemStart&) = default;
+};
+
+// Until starting items joins the launcher a click starts nothing; the launching
+// part will implement ItemStart.
+class NoItemStart final : public ItemStart {
+ public:
+  void StartItem(TscItemData&, bool) override {}
+};
+
+}  // namespace nimbril
