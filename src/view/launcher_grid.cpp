@@ -14,6 +14,7 @@
 #include "toolkit/scene/page_indicator.h"
 #include "toolkit/scene/scene.h"
 #include "toolkit/scene/text_node.h"
+#include "usage/usage_order.h"
 #include "view/caption_style.h"
 #include "view/grid_rounding.h"
 #include "view/item_scene.h"
@@ -237,7 +238,6 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
   scene::UpdateScope update(scene_);
   LayoutPagesContainer();
   items.SortByKey();
-  // Usage ordering moves items to the front here once the usage ranking exists.
   MeasureCaption();
   bool changed = false;
   TakenSlots taken;
@@ -245,6 +245,8 @@ bool LauncherGrid::LayoutItems(ItemList& items, ItemsDocument& document) {
   std::vector<TscItemData*> moved;
   order.reserve(items.size());
   for (const auto& entry : items) order.push_back(entry.item.get());
+  // The most used shortcuts take the first free slots of their pages.
+  if (settings_.AutoArrangeIconsByUsage && usage_ranking_) ReorderByUsage(order, *usage_ranking_);
   for (TscItemData* item : order) {
     if (!item) continue;
     try {

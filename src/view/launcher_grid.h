@@ -22,6 +22,7 @@ namespace nimbril {
 
 class ItemList;
 class ItemsDocument;
+class UsageRanking;
 struct LauncherSettings;
 
 namespace scene {
@@ -76,6 +77,8 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   void LayoutPagesContainer();
   // The launcher's top-level items; the page removal asks them which pages are empty.
   void SetItemList(const ItemList* items) { item_list_ = items; }
+  // The usage counts LayoutItems orders the items by (AutoArrangeIconsByUsage).
+  void SetUsageRanking(const UsageRanking* ranking) { usage_ranking_ = ranking; }
   // Slots, parents and positions of every top-level item; writes changed slots
   // (and renumbered folder children) to the document and reports whether
   // anything changed.
@@ -148,6 +151,7 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   AnimationGuard guard_;
   TXTimer tm_del_page_;
   const ItemList* item_list_ = nullptr;
+  const UsageRanking* usage_ranking_ = nullptr;
   ItemPictures pictures_;
   GridMetrics metrics_;
   int caption_height_ = kStartCaptionHeight;
