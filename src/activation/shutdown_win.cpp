@@ -48,6 +48,9 @@ void ShutdownProgram(bool restart) {
         (void)store->SaveItemsIfModified();
       }
     });
+    GuardCallback([&] {
+      if (form) form->FinishUsageWrites();
+    });
     if (restart) GuardCallback([&] { StartReplacement(form ? form->hwnd() : nullptr, was_showing); });
   }
   TerminateProcess(GetCurrentProcess(), 0);

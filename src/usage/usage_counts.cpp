@@ -68,17 +68,30 @@ double DateSerial(int year, int month, int day, int hour, int minute, int second
   return static_cast<double>(days) + fraction;
 }
 
+namespace {
+// Paths are mostly ASCII: those fold here without a call.
+inline std::uint32_t Folded(wchar_t c) {
+  const auto u = static_cast<std::uint32_t>(c);
+  if (u < 0x80) return (u >= 'a' && u <= 'z') ? u - 32 : u;
+  return static_cast<std::uint32_t>(UpperChar(c));
+}
+}  // namespace
+
 std::size_t PathNoCaseHash::operator()(std::wstring_view s) const noexcept {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded characters
   for (wchar_t c : s) {
-    h ^= static_cast<std::uint32_t>(UpperChar(c));
+    h ^= Folded(c);
     h *= 1099511628211ull;
   }
   return static_cast<std::size_t>(h);
 }
 
 bool PathNoCaseEqual::operator()(std::wstring_view a, std::wstring_view b) const noexcept {
-  return EqualsNoCase(a, b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && Folded(a[i]) != Folded(b[i])) return false;
+  }
+  return true;
 }
 
 UsageRanking::UsageRanking(std::vector<UsageEntry> entries) : entries_(std::move(entries)) {

@@ -12,6 +12,9 @@
 
 namespace nimbril {
 
+// UsageFile: this name in DataFolder.
+inline constexpr wchar_t kUsageFileName[] = L"au.ini";
+
 // The file operations the log needs; the Windows side does them for real.
 class UsageFileAccess {
  public:

@@ -12,6 +12,9 @@ class ItemStart {
   virtual ~ItemStart() = default;
   // `ctrl` is the click's own Ctrl state, not the keyboard's at this moment.
   virtual void StartItem(TscItemData& item, bool ctrl) = 0;
+  // The same for a result of the search list: the item's own page is arranged
+  // by usage, and the item stays on its page.
+  virtual void StartSearchResult(TscItemData& item, bool ctrl) = 0;
 
  protected:
   ItemStart() = default;
@@ -24,6 +27,7 @@ class ItemStart {
 class NoItemStart final : public ItemStart {
  public:
   void StartItem(TscItemData&, bool) override {}
+  void StartSearchResult(TscItemData&, bool) override {}
 };
 
 }  // namespace nimbril

@@ -18,6 +18,7 @@ enum LauncherCommand : WORD {
   kCmdRealTimeMode = 0x7104,
   kCmdRefreshBackground = 0x7105,
   kCmdBackgroundBlur = 0x7106,
+  kCmdAutoArrangeIconsByUsage = 0x7120,
 };
 
 }  // namespace nimbril

@@ -3,6 +3,7 @@
 #include "activation/command_channel_win.h"
 #include "activation/shutdown_win.h"
 #include "app/app_title.h"
+#include "app/paths.h"
 #include "app/message_box_win.h"
 #include "app/settings.h"
 #include "app/settings_values.h"
@@ -49,8 +50,12 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   LoadLauncherSettings();
   GuardCallback([] { ApplyAutostartSetting(CurrentSettings().AutoStart, CurrentSettings().IsDeskMode); });
 
+  // The usage counts first: the layout orders the items by them.
+  usage_ = std::make_unique<UsageLog>(usage_files_, Paths().DataFolder + kUsageFileName);
+  (void)usage_->Load();  // one that cannot be read now is tried again at the next start
   // The scene, its geometry and the items, in that order.
   view_ = std::make_unique<LauncherView>(*this, no_overlays_);
+  view_->SetUsageRanking(&usage_->Ranking());
   if (!view_->Attach(hwnd)) {
     view_.reset();
     return true;
@@ -67,6 +72,13 @@ void TfrmVeltrane::BuildParts() {
                                           no_hide_resets_, *this);
   background_ = std::make_unique<BackgroundRefresher>(grid, state_);
   housekeeping_ = std::make_unique<HousekeepingTimers>(state_, *this, grid);
+  arrange_host_ = std::make_unique<LauncherArrangeHost>(hwnd, *view_->Store());
+  arranger_ = std::make_unique<PageArranger>(grid, view_->Items(), view_->Store()->document(),
+                                             CurrentSettings(), usage_->Ranking(), *arrange_host_);
+  item_starter_ = std::make_unique<ItemStarter>(hwnd, *usage_, view_->Icons() ? &view_->Icons()->Worker() : nullptr,
+                                                *arranger_, no_overlays_, no_folder_close_, *this);
+  click_stand_in_ = std::make_unique<IconClickStandIn>(view_->Items(), *item_starter_);
+  click_stand_in_->AttachToIcons();
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
@@ -103,6 +115,8 @@ void TfrmVeltrane::ToggleLauncher() {
 
 void TfrmVeltrane::BeforeShow() {
   if (view_) RetryUnreadFiles(*view_);
+  if (click_stand_in_) click_stand_in_->AttachToIcons();  // the items may have been read anew
+  if (item_starter_) item_starter_->CancelPendingHide();
 }
 
 void TfrmVeltrane::HideLauncher() {
@@ -226,6 +240,9 @@ void TfrmVeltrane::OnCommand(WORD id) {
       break;
     case kCmdBackgroundBlur:
       background_->ToggleBlur();
+      break;
+    case kCmdAutoArrangeIconsByUsage:  // AutoArrangeIconsByUsage1Click
+      if (arranger_) SetAutoArrangeIconsByUsage(!s.AutoArrangeIconsByUsage, *arranger_, view_->Grid().CurrentPage());
       break;
     default:
       break;

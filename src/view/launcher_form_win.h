@@ -11,7 +11,12 @@
 #include "toolkit/host/bound_window_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
+#include "usage/usage_files_win.h"
+#include "usage/usage_log.h"
+#include "view/folder_close.h"
 #include "view/hide_resets.h"
+#include "view/icon_click_stand_in_win.h"
+#include "view/item_starter_win.h"
 #include "view/housekeeping_timers_win.h"
 #include "view/launcher_commands.h"
 #include "view/launcher_control.h"
@@ -65,6 +70,12 @@ class TfrmVeltrane final : public LauncherControl {
   ShowHide* Effects() { return show_hide_.get(); }
   DisplayModes* Modes() { return modes_.get(); }
   BackgroundRefresher* Background() { return background_.get(); }
+  // What a click on an item starts (null before Create).
+  ItemStart* ItemStarts() { return item_starter_.get(); }
+  // Usage counts still on their way to au.ini reach it.
+  void FinishUsageWrites() {
+    if (usage_) usage_->FinishWrites();
+  }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -82,13 +93,20 @@ class TfrmVeltrane final : public LauncherControl {
   NoOverlays no_overlays_;
   NoTrayIcon no_tray_icon_;
   NoHideResets no_hide_resets_;
+  NoFolderClose no_folder_close_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
+  WinUsageFiles usage_files_;
+  std::unique_ptr<UsageLog> usage_;
   std::unique_ptr<LauncherView> view_;
   std::unique_ptr<DisplayModes> modes_;
   std::unique_ptr<ShowHide> show_hide_;
   std::unique_ptr<BackgroundRefresher> background_;
   std::unique_ptr<HousekeepingTimers> housekeeping_;
+  std::unique_ptr<LauncherArrangeHost> arrange_host_;
+  std::unique_ptr<PageArranger> arranger_;
+  std::unique_ptr<ItemStarter> item_starter_;
+  std::unique_ptr<IconClickStandIn> click_stand_in_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

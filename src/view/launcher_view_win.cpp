@@ -62,6 +62,7 @@ bool LauncherView::Attach(HWND window) {
                               LoadResPicture(L"folder.png")};
   grid_->SetItemPictures(pictures);
   grid_->SetItemList(&items_);
+  grid_->SetUsageRanking(usage_ranking_);
   grid_->Search().SetMagnifier(LoadResPicture(L"search.png"));
   store_ = std::make_unique<ItemsStore>(files_, Paths().ItemsFile);
   icons_ = std::make_unique<LauncherIcons>(items_, host_.GetScene(), pictures,

@@ -46,6 +46,8 @@ class LauncherView final : public NavigationActions {
   void SetAsDefaultPage();
   bool IsDefaultPageChecked() const;
 
+  // The usage counts the layout orders by; set before Attach.
+  void SetUsageRanking(const UsageRanking* ranking) { usage_ranking_ = ranking; }
   LauncherGrid& Grid() { return *grid_; }
   host::WindowSceneHost& Host() { return host_; }
   ItemList& Items() { return items_; }
@@ -78,6 +80,7 @@ class LauncherView final : public NavigationActions {
   ItemList items_;
   std::unique_ptr<LauncherIcons> icons_;
   RECT window_rect_{};
+  const UsageRanking* usage_ranking_ = nullptr;
 };
 
 }  // namespace nimbril
