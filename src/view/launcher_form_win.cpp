@@ -11,6 +11,7 @@
 #include "base/callback_guard.h"
 #include "base/handles_win.h"
 #include "base/window_class_win.h"
+#include "launch/launch_tasks_win.h"
 #include "shell/autostart_win.h"
 #include "shell/dwm_win.h"
 #include "toolkit/scene/node.h"
@@ -79,6 +80,7 @@ void TfrmVeltrane::BuildParts() {
                                                 *arranger_, no_overlays_, no_folder_close_, *this);
   click_stand_in_ = std::make_unique<IconClickStandIn>(view_->Items(), *item_starter_);
   click_stand_in_->AttachToIcons();
+  if (LauncherIcons* icons = view_->Icons()) RegisterLaunchTasks(icons->Worker(), view_->Items());
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
