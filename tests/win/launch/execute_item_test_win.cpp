@@ -12,7 +12,7 @@
 #include "launch/execute_item_win.h"
 #include "launch/launch_tasks_win.h"
 #include "launch/machine_facts_win.h"
-#include "launch/recorder_win.h"
+#include "support/start_recorder_win.h"
 #include "support/test_support_win.h"
 #include "worker/background_worker_win.h"
 #include "worker/task_names.h"

@@ -11,7 +11,7 @@
 #include "base/handles_win.h"
 #include "launch/execute_item_win.h"
 #include "launch/machine_facts_win.h"
-#include "launch/recorder_win.h"
+#include "support/start_recorder_win.h"
 #include "launch/system_actions_win.h"
 #include "support/test_support_win.h"
 

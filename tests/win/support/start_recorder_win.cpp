@@ -1,4 +1,4 @@
-#include "launch/recorder_win.h"
+#include "support/start_recorder_win.h"
 
 #include <chrono>
 #include <sstream>
