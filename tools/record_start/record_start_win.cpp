@@ -1,4 +1,5 @@
 // record_start.exe: writes "<own path>.txt" (UTF-8) with one "name=value" line each:
+// started (the performance counter when it began, the same clock in every process),
 // cmdline, cwd, argc, then arg1, arg2, ... as CommandLineToArgvW splits them.
 // A file "<own path>.wait" makes it stay alive until that file is gone, so that a
 // test can see it running.
@@ -30,8 +31,11 @@ std::wstring CurrentFolder() {
 }  // namespace
 
 int wmain() {
+  LARGE_INTEGER started{};
+  QueryPerformanceCounter(&started);
   const std::wstring own = OwnPath();
-  std::wstring record = L"cmdline=" + std::wstring(GetCommandLineW()) + L"\n";
+  std::wstring record = L"started=" + std::to_wstring(started.QuadPart) + L"\n";
+  record += L"cmdline=" + std::wstring(GetCommandLineW()) + L"\n";
   record += L"cwd=" + CurrentFolder() + L"\n";
   int argc = 0;
   struct LocalFreer {

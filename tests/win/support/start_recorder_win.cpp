@@ -1,6 +1,7 @@
 #include "support/start_recorder_win.h"
 
 #include <chrono>
+#include <cwchar>
 #include <sstream>
 
 #include "base/file_io.h"
@@ -20,6 +21,7 @@ std::optional<StartRecord> ParseRecord(const std::string& bytes) {
     if (eq == std::wstring::npos) continue;
     const std::wstring name = line.substr(0, eq);
     const std::wstring value = line.substr(eq + 1);
+    if (name == L"started") record.started_qpc = std::wcstoll(value.c_str(), nullptr, 10);
     if (name == L"cmdline") record.cmdline = value;
     if (name == L"cwd") record.cwd = value;
     if (name == L"argc") complete = true;

@@ -11,6 +11,7 @@
 namespace nimbril::testing {
 
 struct StartRecord {
+  long long started_qpc = 0;  // QueryPerformanceCounter when the recorder began
   std::wstring cmdline;
   std::wstring cwd;
   std::vector<std::wstring> args;  // without the program
