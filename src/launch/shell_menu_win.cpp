@@ -108,7 +108,10 @@ class MenuMessageForwarding {
       case WM_MENUCHAR: {
         LRESULT result = 0;
         if (self->menu3_ && SUCCEEDED(self->menu3_->HandleMenuMsg2(msg, wp, lp, &result))) return result;
-        if (self->menu2_ && SUCCEEDED(self->menu2_->HandleMenuMsg(msg, wp, lp))) return msg == WM_INITMENUPOPUP ? 0 : TRUE;
+        // The older interface knows no menu characters.
+        if (msg != WM_MENUCHAR && self->menu2_ && SUCCEEDED(self->menu2_->HandleMenuMsg(msg, wp, lp))) {
+          return msg == WM_INITMENUPOPUP ? 0 : TRUE;
+        }
         break;
       }
       default: break;
