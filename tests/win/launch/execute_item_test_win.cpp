@@ -10,6 +10,7 @@
 #include "items/item_data.h"
 #include "items/item_list.h"
 #include "launch/execute_item_win.h"
+#include "launch/item_location.h"
 #include "launch/launch_tasks_win.h"
 #include "launch/machine_facts_win.h"
 #include "support/start_recorder_win.h"
@@ -121,6 +122,24 @@ TEST_F(ExecuteItemTest, PathHoldingAQuoteStartsNothing) {
   EXPECT_FALSE(Start(recorder.path() + L"\" --injected", L""));
   EXPECT_FALSE(Start(L"\"" + recorder.path() + L"\"", L""));
   EXPECT_TRUE(recorder.StaysSilent());
+}
+
+TEST_F(ExecuteItemTest, FindLocationSelectsAShortcutsTargetInExplorer) {
+  // A recorder in the place of the Windows folder's explorer.exe.
+  const std::wstring windows = dir_ / L"Windows dir\\";
+  Recorder explorer(windows, L"explorer.exe");
+  ASSERT_TRUE(explorer.ok());
+  facts_.WindowsFolder = windows;
+  Recorder target(odd_folder_);
+  ASSERT_TRUE(target.ok());
+  facts_.shortcut_target = [&](const std::wstring&) { return target.path(); };
+  ASSERT_TRUE(testing::WriteBytes(facts_.LinksFolder + L"Target.lnk", "stands in for a shortcut"));
+
+  const StartPlan plan = PlanFindLocation(StartFields{L"Target.lnk", L"", 1}, facts_);
+  ASSERT_TRUE(CarryOutPlan(plan, {}));
+  const std::optional<StartRecord> record = explorer.WaitForRecord();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->args, std::vector<std::wstring>{L"/select," + target.path()});
 }
 
 TEST_F(ExecuteItemTest, OpenShortcutTaskStartsTheItemItsIdNames) {
