@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <atomic>
 #include <future>
 #include <string>
 #include <vector>

@@ -3,7 +3,6 @@
 // down when it was started.
 #include <windows.h>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
