@@ -1,6 +1,7 @@
 #pragma once
 // The program's folders and files, computed once at start. Every folder value ends
 // with a backslash.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ bool ShouldCreateFolder(std::wstring_view path, bool exists);
 
 // Creates one folder level when ShouldCreateFolder says so; failures are ignored.
 void EnsureFolder(const std::wstring& path);
+// The value of a variable of the process environment, or nothing when it is not set.
+std::optional<std::wstring> EnvironmentValue(std::wstring_view name);
 // ExpandEnvVarsWith over the process environment.
 std::wstring ExpandEnvVars(const std::wstring& path);
 // ExpandEnvVars, then CombinePath with base, or ProgramFolder when base is empty.

@@ -69,18 +69,18 @@ void EnsureFolder(const std::wstring& path) {
   if (ShouldCreateFolder(path, FolderExists(path))) CreateDirectoryW(Trim(path).c_str(), nullptr);
 }
 
-std::wstring ExpandEnvVars(const std::wstring& path) {
-  return ExpandEnvVarsWith(path, [](std::wstring_view name) -> std::optional<std::wstring> {
-    const std::wstring n(name);
-    const DWORD size = GetEnvironmentVariableW(n.c_str(), nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring value(size, L'\0');
-    const DWORD got = GetEnvironmentVariableW(n.c_str(), value.data(), size);
-    if (got == 0 || got >= size) return std::nullopt;
-    value.resize(got);
-    return value;
-  });
+std::optional<std::wstring> EnvironmentValue(std::wstring_view name) {
+  const std::wstring n(name);
+  const DWORD size = GetEnvironmentVariableW(n.c_str(), nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD got = GetEnvironmentVariableW(n.c_str(), value.data(), size);
+  if (got == 0 || got >= size) return std::nullopt;
+  value.resize(got);
+  return value;
 }
+
+std::wstring ExpandEnvVars(const std::wstring& path) { return ExpandEnvVarsWith(path, EnvironmentValue); }
 
 std::wstring ResolveItemPath(const std::wstring& path, const std::wstring& base) {
   return CombinePath(base.empty() ? g_paths.ProgramFolder : base, ExpandEnvVars(path));

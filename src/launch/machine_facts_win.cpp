@@ -25,17 +25,6 @@ std::wstring WindowsFolderPath() {
   return n > 0 && n < MAX_PATH ? WithTrailingBackslash(std::wstring(buf, n)) : std::wstring();
 }
 
-std::optional<std::wstring> EnvironmentValue(std::wstring_view name) {
-  const std::wstring n(name);
-  const DWORD size = GetEnvironmentVariableW(n.c_str(), nullptr, 0);
-  if (size == 0) return std::nullopt;
-  std::wstring value(size, L'\0');
-  const DWORD got = GetEnvironmentVariableW(n.c_str(), value.data(), size);
-  if (got == 0 || got >= size) return std::nullopt;
-  value.resize(got);
-  return value;
-}
-
 std::wstring AssociatedBrowser() {
   wchar_t buf[MAX_PATH * 2] = {};
   DWORD chars = static_cast<DWORD>(std::size(buf));
