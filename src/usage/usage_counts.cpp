@@ -100,7 +100,7 @@ UsageRanking::UsageRanking(std::vector<UsageEntry> entries) : entries_(std::move
   rank_.reserve(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     // The first of two keys that meet under trimming keeps the place.
-    rank_.emplace(Trim(entries_[i].key), static_cast<int>(i));
+    rank_.emplace(TrimView(entries_[i].key), static_cast<int>(i));
   }
 }
 

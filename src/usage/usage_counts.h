@@ -48,6 +48,11 @@ class UsageRanking {
  public:
   UsageRanking() = default;
   explicit UsageRanking(std::vector<UsageEntry> entries);
+  // Moves keep the keys where the lookup table sees them; copies would not.
+  UsageRanking(UsageRanking&&) = default;
+  UsageRanking& operator=(UsageRanking&&) = default;
+  UsageRanking(const UsageRanking&) = delete;
+  UsageRanking& operator=(const UsageRanking&) = delete;
 
   const std::vector<UsageEntry>& Entries() const { return entries_; }
   std::size_t size() const { return entries_.size(); }
@@ -57,7 +62,8 @@ class UsageRanking {
 
  private:
   std::vector<UsageEntry> entries_;
-  std::unordered_map<std::wstring, int, PathNoCaseHash, PathNoCaseEqual> rank_;
+  // Views of the keys in entries_, whose strings stay put when the vector moves.
+  std::unordered_map<std::wstring_view, int, PathNoCaseHash, PathNoCaseEqual> rank_;
 };
 
 class UsageCounts {

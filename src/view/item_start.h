@@ -14,7 +14,7 @@ class ItemStart {
   virtual void StartItem(TscItemData& item, bool ctrl) = 0;
   // The same for a result of the search list: the item's own page is arranged
   // by usage, and the item stays on its page.
-  virtual void StartSearchResult(TscItemData& item, bool ctrl) = 0;
+  virtual void StartSearchResult(TscItemData& item, bool ctrl) { StartItem(item, ctrl); }
 
  protected:
   ItemStart() = default;
@@ -22,12 +22,11 @@ class ItemStart {
   ItemStart& operator=(const ItemStart&) = default;
 };
 
-// Until starting items joins the launcher a click starts nothing; the launching
-// part will implement ItemStart.
+// Starts nothing: for parts built without the launcher form (its ItemStarter
+// starts items).
 class NoItemStart final : public ItemStart {
  public:
   void StartItem(TscItemData&, bool) override {}
-  void StartSearchResult(TscItemData&, bool) override {}
 };
 
 }  // namespace nimbril

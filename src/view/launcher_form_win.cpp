@@ -53,7 +53,7 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
 
   // The usage counts first: the layout orders the items by them.
   usage_ = std::make_unique<UsageLog>(usage_files_, Paths().DataFolder + kUsageFileName);
-  (void)usage_->Load();  // one that cannot be read now is tried again at the next start
+  (void)usage_->Load();  // one that cannot be read now is read again at the next click
   // The scene, its geometry and the items, in that order.
   view_ = std::make_unique<LauncherView>(*this, no_overlays_);
   view_->SetUsageRanking(&usage_->Ranking());

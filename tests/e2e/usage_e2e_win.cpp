@@ -9,6 +9,7 @@
 
 #include "launcher_e2e_fixture_win.h"
 #include "support/send_input_win.h"
+#include "view/launcher_commands.h"
 
 namespace nimbril::testing {
 namespace {
@@ -192,6 +193,26 @@ TEST_F(UsageEndToEnd, CountsAndOrderSurviveARestart) {
   EXPECT_TRUE(PumpUntil([&] { return StoredIndex(ItemsXml(), "B") == 0; }, 5s));
   EXPECT_EQ(StoredIndex(ItemsXml(), "X"), 1);
   ASSERT_NO_FATAL_FAILURE(ClickSlotUntilCounted(0, kPathB, 2));
+}
+
+TEST_F(UsageEndToEnd, SwitchingArrangingByUsageOnSavesItAndArrangesThePage) {
+  ASSERT_TRUE(WriteBytes(install_.settings_file(),
+                         "\xFF\xFE" + Utf16Le("[Root]\r\nAutoArrangeIconsByUsage=0\r\n\r\n")));
+  CreateDirectoryW((install_.data_root() + L"Data").c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(UsageFile(), "\xFF\xFE" + Utf16Bytes(L"[date]\r\nlast=46000\r\n\r\n[apps]\r\n" + kPathB +
+                                                             L"=3\r\n\r\n")));
+  ASSERT_NO_FATAL_FAILURE(WriteItems(0, 1, 2));
+  ASSERT_NO_FATAL_FAILURE(StartReady());
+  PumpFor(500ms);
+  EXPECT_EQ(StoredIndex(ItemsXml(), "B"), 2) << "arranged by usage while switched off";
+
+  // The menu command "Auto Arrange Icons By Usage".
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdAutoArrangeIconsByUsage, 0), 0);
+  EXPECT_TRUE(PumpUntil([&] { return StoredIndex(ItemsXml(), "B") == 0; }, 5s));
+  // Saved at once (on is the default, which leaves the file at the next start).
+  EXPECT_TRUE(PumpUntil(
+      [&] { return ReadBytes(install_.settings_file()).find(Utf16Le("AutoArrangeIconsByUsage=0")) == std::string::npos; },
+      5s));
 }
 
 }  // namespace
