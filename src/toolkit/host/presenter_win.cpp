@@ -57,7 +57,8 @@ bool Presenter::EnsureSection(int width, int height) {
   return true;
 }
 
-bool Presenter::PresentLayered(HWND window, const raster::Bitmap& back, BYTE constant_alpha) {
+bool Presenter::PresentLayered(HWND window, const raster::Bitmap& back, BYTE constant_alpha,
+                               const POINT* position) {
   if (back.Empty() || !EnsureSection(back.Width(), back.Height())) return false;
   auto* dst = static_cast<raster::Pixel*>(bits_);
   const std::size_t row_bytes = static_cast<std::size_t>(width_) * sizeof(raster::Pixel);
@@ -68,8 +69,10 @@ bool Presenter::PresentLayered(HWND window, const raster::Bitmap& back, BYTE con
   SIZE size{width_, height_};
   POINT origin{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, constant_alpha, AC_SRC_ALPHA};
-  // No position: the window stays where it is, only its picture and size change.
-  return UpdateLayeredWindow(window, nullptr, nullptr, &size, dc_.get(), &origin, 0, &blend, ULW_ALPHA) != FALSE;
+  POINT destination = position ? *position : POINT{};
+  // The update moves and resizes the window itself, which tells it so.
+  return UpdateLayeredWindow(window, nullptr, position ? &destination : nullptr, &size, dc_.get(), &origin, 0,
+                             &blend, ULW_ALPHA) != FALSE;
 }
 
 }  // namespace nimbril::host

@@ -22,8 +22,10 @@ class Presenter {
   bool PresentRects(HWND window, const raster::Bitmap& back, const std::vector<IntRect>& rects);
   bool PresentToDc(HDC dc, const raster::Bitmap& back, const IntRect& rect);
   // Updates a layered window from the back buffer with its per-pixel alpha, times
-  // the constant alpha (0..255).
-  bool PresentLayered(HWND window, const raster::Bitmap& back, BYTE constant_alpha);
+  // the constant alpha (0..255). With a position (screen coordinates) the window
+  // moves there in the same update; without one it stays where it is.
+  bool PresentLayered(HWND window, const raster::Bitmap& back, BYTE constant_alpha,
+                      const POINT* position = nullptr);
 
  private:
   bool EnsureSection(int width, int height);

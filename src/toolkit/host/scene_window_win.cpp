@@ -7,12 +7,12 @@ namespace nimbril::host {
 
 namespace {
 
-bool RegisterSceneWindowClass() {
-  static const bool registered = [] {
-    // The procedure is replaced per window at WM_NCCREATE.
-    return RegisterWindowClass({kSceneWindowClass, DefWindowProcW, CS_DBLCLKS, /*arrow_cursor=*/true});
-  }();
-  return registered;
+// Registering an existing class again is answered as success, so every window
+// simply asks for its class.
+bool RegisterSceneWindowClass(const std::wstring& class_name) {
+  if (class_name.empty()) return false;
+  // The procedure is replaced per window once it is created.
+  return RegisterWindowClass({class_name.c_str(), DefWindowProcW, CS_DBLCLKS, /*arrow_cursor=*/true});
 }
 
 }  // namespace
@@ -26,11 +26,11 @@ void SceneWindow::Destroy() {
 
 bool SceneWindow::Create(const SceneWindowOptions& options) {
   Destroy();
-  if (!RegisterSceneWindowClass()) return false;
+  if (!RegisterSceneWindowClass(options.class_name)) return false;
   per_pixel_alpha_ = options.per_pixel_alpha;
   RECT bounds{options.left, options.top, options.left + options.width, options.top + options.height};
   AdjustWindowRectEx(&bounds, options.style, FALSE, options.ex_style);
-  HWND hwnd = CreateWindowExW(options.ex_style, kSceneWindowClass, options.title.c_str(), options.style,
+  HWND hwnd = CreateWindowExW(options.ex_style, options.class_name.c_str(), options.title.c_str(), options.style,
                               bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                               options.owner, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd) return false;
@@ -61,6 +61,7 @@ LRESULT CALLBACK SceneWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
 LRESULT SceneWindow::HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DESTROY) host_.Detach();
   LRESULT result = 0;
+  if (on_message_before_scene && on_message_before_scene(msg, wp, lp, &result)) return result;
   if (host_.HandleMessage(msg, wp, lp, &result)) return result;
   if (on_message && on_message(msg, wp, lp, &result)) return result;
   return DefWindowProcW(hwnd, msg, wp, lp);

@@ -12,7 +12,12 @@
 
 namespace nimbril::host {
 
+inline constexpr wchar_t kSceneWindowClass[] = L"NimbrilSceneWindow";
+
 struct SceneWindowOptions {
+  // Forms carry their own names ("TfrmDragIcon"), so other programs and the
+  // launcher find them by class.
+  std::wstring class_name = kSceneWindowClass;
   std::wstring title;
   DWORD style = WS_POPUP;
   DWORD ex_style = 0;
@@ -25,8 +30,6 @@ struct SceneWindowOptions {
   bool per_pixel_alpha = false;
   raster::Argb fill = 0xFF303030u;
 };
-
-inline constexpr wchar_t kSceneWindowClass[] = L"NimbrilSceneWindow";
 
 class SceneWindow {
  public:
@@ -42,6 +45,9 @@ class SceneWindow {
   WindowSceneHost& Host() { return host_; }
   scene::Scene& GetScene() { return host_.GetScene(); }
 
+  // Messages before the scene sees them (a form that previews its keys); return
+  // true with *result set to answer them.
+  std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> on_message_before_scene;
   // Messages the scene does not take, before the default handling; return true
   // with *result set to answer them.
   std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> on_message;
