@@ -22,9 +22,14 @@ BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) noe
 
 }  // namespace
 
-RECT LauncherMonitorRect() {
+std::vector<RECT> MonitorRects() {
   std::vector<RECT> rects;
   EnumDisplayMonitors(nullptr, nullptr, &CollectMonitorRect, reinterpret_cast<LPARAM>(&rects));
+  return rects;
+}
+
+RECT LauncherMonitorRect() {
+  const std::vector<RECT> rects = MonitorRects();
   if (rects.empty()) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

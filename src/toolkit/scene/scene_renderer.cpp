@@ -22,6 +22,22 @@ void SceneRenderer::Render(const Scene& scene, const raster::BitmapView& target,
   }
 }
 
+void SceneRenderer::RenderNode(const Node& node, const raster::BitmapView& target) {
+  if (target.Empty()) return;
+  // The parent's side of the node's own transform is undone, so the node draws in
+  // its own coordinates, unscaled by depth.
+  const std::optional<Affine> undo_local = node.LocalTransform().Inverse();
+  if (!undo_local) return;
+  const IntRect area{0, 0, target.width, target.height};
+  list_.Reset();
+  list_.PushClip(area);
+  list_.Clear(0);
+  const RectF clip{0, 0, static_cast<float>(target.width), static_cast<float>(target.height)};
+  Record(node, *undo_local, -node.Z(), 1, clip, PointF{});
+  list_.PopClip();
+  compositor_.Render(target, area, list_);
+}
+
 void SceneRenderer::RenderArea(const Scene& scene, const raster::BitmapView& target, const IntRect& area) {
   list_.Reset();
   list_.PushClip(area);

@@ -19,6 +19,9 @@ class SceneRenderer {
 
   // Repaints the damaged parts of the target (the whole of it for full damage).
   void Render(const Scene& scene, const raster::BitmapView& target, const FrameDamage& damage);
+  // Draws the node and its children alone onto a transparent target, the node's
+  // own top-left corner at the target's (a snapshot of one control).
+  void RenderNode(const Node& node, const raster::BitmapView& target);
 
  private:
   void RenderArea(const Scene& scene, const raster::BitmapView& target, const IntRect& area);
