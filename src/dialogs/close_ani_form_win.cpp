@@ -219,7 +219,11 @@ bool TfrmCloseAni::PlayCloseAnimation(const raster::Bitmap& form_image, const ra
   });
   if (!*alive) return true;  // the form itself went meanwhile
   animating_ = false;
-  if (!hwnd() || !IsWindow(window)) return true;  // destroyed: nothing left to close
+  if (!hwnd() || !IsWindow(window)) {
+    // Destroyed meanwhile: the form is closed all the same (a freeing form goes).
+    CloseNow();
+    return true;
+  }
   ShowWindow(window, SW_HIDE);
   RestoreAfterAnimation(window_rect);
   CloseNow();

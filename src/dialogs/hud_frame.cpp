@@ -67,7 +67,6 @@ class HudCloseButton final : public scene::Node {
 }  // namespace
 
 TkxHudFrame::TkxHudFrame() {
-  SetPadding({10, kHudTitleHeight, 10, 10});
   title_ = &Add<scene::TextNode>();
   title_->SetName(kHudTitlePart);
   title_->SetHitTest(false);
@@ -81,7 +80,7 @@ TkxHudFrame::TkxHudFrame() {
   title_->SetVAlign(scene::TextAlign::Center);
   title_->SetTrimming(scene::Trimming::EllipsisCharacter);
   close_ = &Add<HudCloseButton>(*this);
-  PlaceTitle();
+  SetPadding({10, kHudTitleHeight, 10, 10});  // places the title too
 }
 
 const std::wstring& TkxHudFrame::Title() const { return title_->Text(); }
@@ -103,6 +102,7 @@ bool TkxHudFrame::DragsWindowAt(scene::PointF scene_point) const {
 void TkxHudFrame::OnResized() { PlaceTitle(); }
 
 void TkxHudFrame::PlaceTitle() {
+  if (!title_) return;  // padding set while the frame is being made
   // Centred over the whole width, clear of the close button on both sides.
   const float inset = kHudCloseLeft + kHudCloseSize + 6;
   title_->SetBounds(inset, 8, std::max(Width() - 2 * inset, 0.0f), kHudTitleHeight - 16);

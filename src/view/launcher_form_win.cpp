@@ -84,6 +84,7 @@ void TfrmVeltrane::BuildParts() {
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
+  (void)drag_icon_window_.Get();  // made with the launcher, kept for all drags
   modes_->ApplyAtCreation();
   // Window effects, memory and the monitor watch close the creation.
   ExcludeFromPeek(hwnd);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/drag_icon_form_win.h"
 #include "toolkit/host/bound_window_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
@@ -76,6 +77,8 @@ class TfrmVeltrane final : public LauncherControl {
   void FinishUsageWrites() {
     if (usage_) usage_->FinishWrites();
   }
+  // The window an icon rides in while it is dragged (made again when missing).
+  dialogs::DragIconWindow& DragIcon() { return drag_icon_window_; }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -107,6 +110,7 @@ class TfrmVeltrane final : public LauncherControl {
   std::unique_ptr<PageArranger> arranger_;
   std::unique_ptr<ItemStarter> item_starter_;
   std::unique_ptr<IconClickStandIn> click_stand_in_;
+  dialogs::DragIconWindow drag_icon_window_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 
