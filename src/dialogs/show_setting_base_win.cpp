@@ -6,6 +6,10 @@
 
 namespace nimbril::dialogs {
 
+TfrmShowSettingBase::~TfrmShowSettingBase() {
+  if (language_handler_) RemoveLanguageChangedHandler(language_handler_);
+}
+
 host::SceneWindowOptions TfrmShowSettingBase::CreateParams(int client_width, int client_height,
                                                            const std::wstring& caption) const {
   host::SceneWindowOptions options = TfrmCloseAni::CreateParams(client_width, client_height, caption);
@@ -27,6 +31,16 @@ void TfrmShowSettingBase::FormCreate() {
   frame_->SetAllowDrag(true);
   frame_->on_close_click = [this](scene::Node& sender) { WindowFrame1CloseClick(sender); };
   TranslateCaptions();
+  language_handler_ = AddLanguageChangedHandler([this] {
+    if (frame_) frame_->SetTitle(Translate(kShowSettingBaseCaption));
+    TranslateCaptions();
+  });
+}
+
+void TfrmShowSettingBase::FormDestroy() {
+  if (language_handler_) RemoveLanguageChangedHandler(language_handler_);
+  language_handler_ = 0;
+  TfrmCloseAni::FormDestroy();
 }
 
 void TfrmShowSettingBase::FormShow() {

@@ -20,6 +20,9 @@ inline constexpr wchar_t kShowSettingBaseCaption[] = L"Setting";
 
 class TfrmShowSettingBase : public TfrmCloseAni {
  public:
+  TfrmShowSettingBase() = default;
+  ~TfrmShowSettingBase() override;
+
   // Makes the hidden page at its design size.
   [[nodiscard]] bool Create() {
     return TfrmCloseAni::Create(kShowSettingBaseWidth, kShowSettingBaseHeight, kShowSettingBaseCaption);
@@ -28,7 +31,8 @@ class TfrmShowSettingBase : public TfrmCloseAni {
   scene::Node& Root1() { return *root_; }
   TkxHudFrame& WindowFrame1() { return *frame_; }
 
-  // Sets the captions from the language table; the base has none besides its title.
+  // Sets the captions from the language table; runs at creation and again when
+  // the user picks another language. The base has none besides its title.
   virtual void TranslateCaptions() {}
 
  protected:
@@ -39,11 +43,13 @@ class TfrmShowSettingBase : public TfrmCloseAni {
   void FormCreate() override;
   void FormShow() override;
   void FormClose(CloseAction& action) override { action = CloseAction::Free; }
+  void FormDestroy() override;
   bool DragsWindowAt(scene::PointF client_point) const override;
 
  private:
   scene::Node* root_ = nullptr;
   TkxHudFrame* frame_ = nullptr;
+  int language_handler_ = 0;
 };
 
 }  // namespace nimbril::dialogs
