@@ -14,6 +14,8 @@ namespace nimbril::dialogs {
 namespace {
 
 constexpr raster::Argb kDialogFill = 0xFF202329u;
+// Longest time the close animation lets queued messages run between two frames.
+constexpr ULONGLONG kMaxPumpMs = 8;
 
 bool IsInputMessage(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
@@ -154,8 +156,11 @@ bool TfrmCloseAni::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result
 }
 
 bool TfrmCloseAni::PumpAnimationMessages(const std::shared_ptr<bool>& alive) {
+  // Bounded: timers and paints come back as fast as they are handled, and the
+  // next frame must not wait for a queue that never empties.
+  const ULONGLONG until = GetTickCount64() + kMaxPumpMs;
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (GetTickCount64() <= until && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop
       return false;

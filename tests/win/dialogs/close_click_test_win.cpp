@@ -3,12 +3,14 @@
 // and at the end the window is gone and the page freed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <chrono>
+#include <vector>
 #include <memory>
-#include <optional>
 
 #include "dialogs/dialog_keeper_win.h"
-#include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
 #include "support/test_support_win.h"
 #include "test_dialog_win.h"
@@ -24,13 +26,39 @@ bool Reddish(std::uint32_t rgb) {
   return r > 100 && g < 70 && b < 70;
 }
 
-int CountReddish(const ScreenCapture& shot, const RECT& box) {
-  int count = 0;
-  for (int y = std::max(0L, box.top); y < std::min<LONG>(shot.height(), box.bottom); ++y)
-    for (int x = std::max(0L, box.left); x < std::min<LONG>(shot.width(), box.right); ++x)
-      count += Reddish(shot.At(x, y));
-  return count;
-}
+// One rectangle of the screen, quick enough to catch the collapse between frames.
+struct ScreenPart {
+  RECT box{};
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
+
+  explicit ScreenPart(const RECT& r) : box(r) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, section);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    if (bits) std::memcpy(pixels.data(), bits, pixels.size() * 4);
+    SelectObject(memory, old);
+    DeleteObject(section);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  // Reddish pixels inside the screen rectangle.
+  int CountReddish(const RECT& part) const {
+    int count = 0;
+    const int w = box.right - box.left;
+    for (LONG y = std::max(part.top, box.top); y < std::min(part.bottom, box.bottom); ++y)
+      for (LONG x = std::max(part.left, box.left); x < std::min(part.right, box.right); ++x)
+        count += Reddish(pixels[static_cast<std::size_t>(y - box.top) * w + (x - box.left)] & 0xFFFFFFu);
+    return count;
+  }
+};
 
 class CloseClick : public ::testing::Test {
  protected:
@@ -72,27 +100,40 @@ class CloseClick : public ::testing::Test {
 };
 
 TEST_F(CloseClick, PageCollapsesIntoItsCloseButtonAndGoes) {
-  ASSERT_GT(CountReddish(ScreenCapture(), FarCorner()), 300) << "the swatch shows before the click";
-  std::optional<ScreenCapture> midway;
-  bool topmost_midway = false;
-  DuringTheCollapse(90ms, [&] {
-    midway.emplace();
-    topmost_midway = (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  });
+  ASSERT_GT(ScreenPart(rect_).CountReddish(FarCorner()), 300) << "the swatch shows before the click";
+  // The dialog caught all through the collapse: how far it has got at a given
+  // moment depends on the machine's load.
+  std::vector<ScreenPart> shots;
+  bool topmost_while_closing = true;
+  events_.on_close_started = [&] {
+    timer_.SetEnabled(false);
+    timer_.SetInterval(15);
+    timer_.SetOnTimer([&](TXTimer& timer) {
+      if (!IsWindow(hwnd_) || !page_->Animating() || shots.size() >= 20) {
+        timer.SetEnabled(false);
+        return;
+      }
+      shots.emplace_back(rect_);
+      topmost_while_closing = topmost_while_closing && (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    });
+    timer_.SetEnabled(true);
+  };
   const POINT button = CloseButton();
   Click(button.x, button.y);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd_); }, 5s));
+  timer_.SetEnabled(false);
   EXPECT_EQ(events_.close_clicks_started, 1);
   EXPECT_EQ(events_.closes, 1);
   EXPECT_EQ(events_.destroyed, 1);
 
-  ASSERT_TRUE(midway.has_value()) << "the collapse ended before the capture";
-  // Halfway the far corner is empty while the picture has moved towards the button.
-  EXPECT_EQ(CountReddish(*midway, FarCorner()), 0);
-  const RECT inner_half{rect_.left, rect_.top, rect_.left + 180, rect_.top + 130};
-  EXPECT_GT(CountReddish(*midway, inner_half), 0);
-  EXPECT_TRUE(topmost_midway);
-  midway->SavePng(ThisProgramFolder() + L"close_midway.png");
+  ASSERT_FALSE(shots.empty()) << "the collapse ended before a capture";
+  // Some way in, the far corner is empty while the picture has moved towards the button.
+  const RECT inner_part{rect_.left, rect_.top, rect_.left + 180, rect_.top + 130};
+  const auto midway = std::find_if(shots.begin(), shots.end(), [&](const ScreenPart& shot) {
+    return shot.CountReddish(FarCorner()) == 0 && shot.CountReddish(inner_part) > 0;
+  });
+  EXPECT_TRUE(midway != shots.end()) << shots.size() << " captures, none mid-collapse";
+  EXPECT_TRUE(topmost_while_closing);
 }
 
 TEST_F(CloseClick, SecondClickEscapeAndCloseMeanwhileStartNothing) {
