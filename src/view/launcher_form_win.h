@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "activation/activation_triggers_win.h"
+#include "activation/application_events_win.h"
+#include "activation/options_dialog_query.h"
 #include "toolkit/host/bound_window_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
@@ -50,7 +53,7 @@ class TfrmVeltrane final : public LauncherControl {
   // Hides the window at once, without an effect.
   void FormHide();
   // What every trigger calls: show if hidden, hide if shown.
-  void ToggleLauncher();
+  void ToggleLauncher() override;
 
   // The common way out: Close1Click's path when the user or a command ends the program.
   [[noreturn]] void Close();
@@ -76,6 +79,7 @@ class TfrmVeltrane final : public LauncherControl {
   void FinishUsageWrites() {
     if (usage_) usage_->FinishWrites();
   }
+  ActivationTriggers* Activation() { return activation_.get(); }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -94,6 +98,7 @@ class TfrmVeltrane final : public LauncherControl {
   NoTrayIcon no_tray_icon_;
   NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
+  NoOptionsDialog no_options_dialog_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
   WinUsageFiles usage_files_;
@@ -107,6 +112,8 @@ class TfrmVeltrane final : public LauncherControl {
   std::unique_ptr<PageArranger> arranger_;
   std::unique_ptr<ItemStarter> item_starter_;
   std::unique_ptr<IconClickStandIn> click_stand_in_;
+  std::unique_ptr<ActivationTriggers> activation_;
+  std::unique_ptr<ApplicationEvents> app_events_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

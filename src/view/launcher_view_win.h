@@ -49,6 +49,8 @@ class LauncherView final : public NavigationActions {
   // The usage counts the layout orders by; set before Attach.
   void SetUsageRanking(const UsageRanking* ranking) { usage_ranking_ = ranking; }
   LauncherGrid& Grid() { return *grid_; }
+  // The keyboard and wheel table (null before Attach and after Detach).
+  LauncherKeys* Keys() { return keys_.get(); }
   host::WindowSceneHost& Host() { return host_; }
   ItemList& Items() { return items_; }
   // The items file and its document (null before Attach).
