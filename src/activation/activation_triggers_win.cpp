@@ -240,7 +240,11 @@ void ActivationTriggers::OnInputEvent(const InputEvent& e) {
     case WatchedInput::Alt: gestures_.StepDoubleAlt(e.down, e.other_input); break;
     case WatchedInput::Middle: gestures_.StepMiddle(e.down); break;
     case WatchedInput::Left:
-      if (gestures_.Settings().desktop_double_click) gestures_.StepDesktopDoubleClick(DesktopPressSeen(e.down));
+      // Judged at the release: the hook reports the press before the desktop has
+      // selected the icon under it, and by the release the click has done so.
+      if (e.down || !gestures_.Settings().desktop_double_click) break;
+      if (DesktopPressSeen(true)) gestures_.StepDesktopDoubleClick(true);
+      gestures_.StepDesktopDoubleClick(false);
       break;
     case WatchedInput::Shift: break;
   }
