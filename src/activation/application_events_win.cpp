@@ -1,7 +1,7 @@
 #include "activation/application_events_win.h"
 
 #include "base/callback_guard.h"
-#include "view/launcher_view_win.h"
+#include "view/launcher_keys_win.h"
 
 namespace nimbril {
 namespace {
@@ -23,13 +23,13 @@ bool ControlTakesKey(const MSG& msg) {
 
 }  // namespace
 
-ApplicationEvents::ApplicationEvents(HWND launcher_window, LauncherView& view)
-    : launcher_window_(launcher_window), view_(view) {
+ApplicationEvents::ApplicationEvents(HWND launcher_window, KeyTableSource& table)
+    : launcher_window_(launcher_window), table_(table), previous_(CurrentMessagePreFilter()) {
   SetMessagePreFilter(this);
 }
 
 ApplicationEvents::~ApplicationEvents() {
-  if (CurrentMessagePreFilter() == this) SetMessagePreFilter(nullptr);
+  if (CurrentMessagePreFilter() == this) SetMessagePreFilter(previous_);
 }
 
 void ApplicationEvents::BeforeDispatch(const MSG& msg) noexcept {
@@ -38,7 +38,7 @@ void ApplicationEvents::BeforeDispatch(const MSG& msg) noexcept {
     if (!msg.hwnd || msg.hwnd == launcher_window_ || IsChild(launcher_window_, msg.hwnd)) return;
     if (!OwnWindow(msg.hwnd)) return;
     if (msg.message == WM_KEYDOWN && ControlTakesKey(msg)) return;
-    if (LauncherKeys* keys = view_.Keys()) keys->OnOtherWindowInput(msg.message, msg.wParam);
+    if (LauncherKeys* keys = table_.Keys()) keys->OnOtherWindowInput(msg.message, msg.wParam);
   });
 }
 

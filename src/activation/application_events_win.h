@@ -9,12 +9,25 @@
 
 namespace nimbril {
 
-class LauncherView;
+class LauncherKeys;
+
+// Where the launcher's keyboard and wheel table is: the launcher view has it while
+// its scene exists, and none before or after.
+class KeyTableSource {
+ public:
+  virtual ~KeyTableSource() = default;
+  virtual LauncherKeys* Keys() = 0;
+
+ protected:
+  KeyTableSource() = default;
+  KeyTableSource(const KeyTableSource&) = default;
+  KeyTableSource& operator=(const KeyTableSource&) = default;
+};
 
 class ApplicationEvents final : public MessagePreFilter {
  public:
-  // Installs itself as the thread's filter for its lifetime.
-  ApplicationEvents(HWND launcher_window, LauncherView& view);
+  // Installs itself as the thread's filter for its lifetime, then gives the place back.
+  ApplicationEvents(HWND launcher_window, KeyTableSource& table);
   ~ApplicationEvents() override;
   ApplicationEvents(const ApplicationEvents&) = delete;
   ApplicationEvents& operator=(const ApplicationEvents&) = delete;
@@ -23,7 +36,8 @@ class ApplicationEvents final : public MessagePreFilter {
 
  private:
   HWND launcher_window_;
-  LauncherView& view_;
+  KeyTableSource& table_;
+  MessagePreFilter* previous_;
 };
 
 }  // namespace nimbril
