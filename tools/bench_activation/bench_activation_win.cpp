@@ -2,7 +2,8 @@
 // the custom hotkey and the toggle message 41056, the time from the gesture's last
 // event to the launcher window being visible and to the first changed pixel on the
 // screen, over a number of rounds; and the delay a key takes to reach a window of
-// another program with and without the launcher's input hooks.
+// another program with and without the launcher's input hooks, and the launcher's CPU
+// time while hidden: idle (the poll alone) and under 1,000 mouse moves a second.
 //   bench_activation [rounds] [fade style]
 #include <windows.h>
 
@@ -139,6 +140,26 @@ class Bench {
     launcher_.WaitForExit(10s);
   }
 
+  double CpuMs() const {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(launcher_.handle(), &created, &ended, &kernel, &user)) return 0;
+    const auto ms = [](const FILETIME& t) {
+      return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+  }
+
+  // The launcher's CPU time over `seconds`, with `work` run every 10 ms meanwhile.
+  double CpuOver(int seconds, const std::function<void(int)>& work) {
+    const double cpu0 = CpuMs();
+    const double t0 = NowMs();
+    for (int step = 0; NowMs() - t0 < seconds * 1000.0; ++step) {
+      work(step);
+      PumpFor(10ms);
+    }
+    return (CpuMs() - cpu0) / (NowMs() - t0);
+  }
+
   // `fire` sends the gesture and returns the time of its last event.
   Figures Time(const std::function<double()>& fire, const std::function<void()>& after) {
     Figures f;
@@ -211,6 +232,20 @@ int Run(int rounds, int fade_style) {
     return 1;
   }
   Print("with the launcher's hooks", Bench::KeyDelays(200));
+  const double idle = bench.CpuOver(10, [](int) {});
+  std::printf("launcher CPU while hidden and idle: %.2f %% of a core (%.1f us per 50 ms tick at most)\n",
+              idle * 100, idle * 50 * 1000);
+  const double moving = bench.CpuOver(10, [](int step) {
+    INPUT moves[10]{};
+    for (int i = 0; i < 10; ++i) {
+      moves[i].type = INPUT_MOUSE;
+      moves[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      moves[i].mi.dx = 20000 + ((step * 10 + i) % 200) * 100;
+      moves[i].mi.dy = 30000;
+    }
+    SendInput(10, moves, sizeof(INPUT));
+  });
+  std::printf("launcher CPU while hidden, 1,000 mouse moves a second: %.2f %% of a core\n", moving * 100);
 
   std::printf("gesture to launcher, %d rounds, FadeInAnimationStyle=%d (window visible / first changed pixel)\n",
               rounds, fade_style);
