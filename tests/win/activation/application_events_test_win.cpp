@@ -114,6 +114,19 @@ TEST_F(ApplicationEventsTest, TheLauncherWindowsOwnKeysAreJudgedOnce) {
   EXPECT_EQ(Commands(), std::vector<NavAction>{NavAction::PreviousPage});
 }
 
+TEST_F(ApplicationEventsTest, SmallWheelTurnsAddUpToWholeNotches) {
+  const auto turn = [&](int delta) {
+    SendMessageW(launcher_.window.get(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+  };
+  for (int i = 0; i < 4; ++i) turn(-30);
+  EXPECT_EQ(Commands(), std::vector<NavAction>{NavAction::NextPage}) << "a touchpad's four small turns";
+  turn(-240);
+  EXPECT_EQ(Commands().size(), 3u) << "-240 is two notches";
+  turn(60);
+  turn(-60);
+  EXPECT_EQ(Commands().size(), 3u) << "back and forth is nothing";
+}
+
 TEST_F(ApplicationEventsTest, ATextBoxKeepsItsArrowsButEscStillActs) {
   Deliver(edit_, WM_KEYDOWN, VK_RIGHT);
   EXPECT_TRUE(Commands().empty());
