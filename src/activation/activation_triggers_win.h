@@ -64,7 +64,7 @@ class ActivationTriggers final : private GestureTimers, private GestureToggle {
   void HotKeyManager1HotKey();
   void tmCorTimer();
   void bgDblClick();
-  // Algorithm 1's test: the left button is held on the empty desktop.
+  // The desktop double-click's press: the left button is held on the empty desktop.
   bool DesktopPressSeen(bool left_held) const;
   bool PointerInHotCorner();
   void CoverHookedInputs();
