@@ -37,6 +37,8 @@ void ShutdownProgram(bool restart) {
   if (!running) {
     running = true;
     TfrmVeltrane* form = LauncherForm();
+    // Before anything slow: no gesture, hook or hotkey may act on a launcher on its way out.
+    if (form && form->Activation()) form->Activation()->Stop();
     const bool was_showing = form && form->showing();
     if (form && form->View()) form->View()->SetClosing();  // icon loops stop, nothing waits for them
     GuardCallback([] { ProcessPendingMessages(); });

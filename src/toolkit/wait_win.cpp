@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/message_prefilter_win.h"
 #include "toolkit/wait.h"
 
 namespace nimbril {
@@ -18,6 +19,7 @@ bool RunQueuedMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
+    RunMessagePreFilter(msg);
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

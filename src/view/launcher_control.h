@@ -14,6 +14,8 @@ class LauncherControl {
   virtual void BeforeShow() = 0;
   // Hides the launcher with its disappear effect.
   virtual void HideLauncher() = 0;
+  // Shows when hidden, hides when shown: what every gesture and trigger calls.
+  virtual void ToggleLauncher() = 0;
   // A display change settled: the geometry of the current mode again.
   virtual void Relayout() = 0;
   // Builds the blurred background again.

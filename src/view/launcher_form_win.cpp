@@ -85,6 +85,9 @@ void TfrmVeltrane::BuildParts() {
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
   (void)drag_icon_window_.Get();  // made with the launcher, kept for all drags
+  activation_ = std::make_unique<ActivationTriggers>(hwnd, state_, *this, no_options_dialog_, grid.PagesContainer());
+  activation_->ApplyActivationSettings();
+  app_events_ = std::make_unique<ApplicationEvents>(hwnd, *view_);
   modes_->ApplyAtCreation();
   // Window effects, memory and the monitor watch close the creation.
   ExcludeFromPeek(hwnd);
@@ -175,6 +178,10 @@ LRESULT TfrmVeltrane::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // The launcher's own messages, before the scene sees anything.
 bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  if (activation_ && activation_->HandleMessage(msg, wp, lp)) {
+    *result = 0;
+    return true;
+  }
   switch (msg) {
     case kMsgToggleLauncher:
       ToggleLauncher();

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "dialogs/drag_icon_form_win.h"
+#include "activation/activation_triggers_win.h"
+#include "activation/application_events_win.h"
+#include "activation/options_dialog_query.h"
 #include "toolkit/host/bound_window_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
@@ -51,7 +54,7 @@ class TfrmVeltrane final : public LauncherControl {
   // Hides the window at once, without an effect.
   void FormHide();
   // What every trigger calls: show if hidden, hide if shown.
-  void ToggleLauncher();
+  void ToggleLauncher() override;
 
   // The common way out: Close1Click's path when the user or a command ends the program.
   [[noreturn]] void Close();
@@ -79,6 +82,7 @@ class TfrmVeltrane final : public LauncherControl {
   }
   // The window an icon rides in while it is dragged (made again when missing).
   dialogs::DragIconWindow& DragIcon() { return drag_icon_window_; }
+  ActivationTriggers* Activation() { return activation_.get(); }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -97,6 +101,7 @@ class TfrmVeltrane final : public LauncherControl {
   NoTrayIcon no_tray_icon_;
   NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
+  NoOptionsDialog no_options_dialog_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
   WinUsageFiles usage_files_;
@@ -111,6 +116,8 @@ class TfrmVeltrane final : public LauncherControl {
   std::unique_ptr<ItemStarter> item_starter_;
   std::unique_ptr<IconClickStandIn> click_stand_in_;
   dialogs::DragIconWindow drag_icon_window_;
+  std::unique_ptr<ActivationTriggers> activation_;
+  std::unique_ptr<ApplicationEvents> app_events_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

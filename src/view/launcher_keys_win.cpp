@@ -60,10 +60,19 @@ void LauncherKeys::OnKey(WPARAM key) {
 bool LauncherKeys::OnWheel(WPARAM wp) {
   const int delta = GET_WHEEL_DELTA_WPARAM(wp);
   const bool ctrl = (GET_KEYSTATE_WPARAM(wp) & MK_CONTROL) != 0;
-  const NavCommand command = MapWheel(delta, ctrl, CurrentState());
+  const NavState state = CurrentState();
+  // The table's answer for a whole notch this way says whether the wheel is ours;
+  // the pages move only once the small turns add up to one.
+  const NavCommand command = MapWheel(delta, ctrl, state);
   if (command.action == NavAction::None) return false;
-  actions_.Run(command);
+  const int steps = wheel_.Add(delta);
+  for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) actions_.Run(command);
   return true;
+}
+
+void LauncherKeys::OnOtherWindowInput(UINT msg, WPARAM wp) {
+  if (msg == WM_KEYDOWN) OnKey(wp);
+  if (msg == WM_MOUSEWHEEL) (void)OnWheel(wp);
 }
 
 bool LauncherKeys::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

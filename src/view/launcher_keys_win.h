@@ -24,6 +24,8 @@ class LauncherKeys {
   [[nodiscard]] bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   // What the table needs to know now: the search, the dialogs, desk mode.
   NavState CurrentState();
+  // A key or wheel turn aimed at another window of the program: the table alone.
+  void OnOtherWindowInput(UINT msg, WPARAM wp);
 
  private:
   void OnKey(WPARAM key);
@@ -32,6 +34,7 @@ class LauncherKeys {
   host::WindowSceneHost& host_;
   LauncherGrid& grid_;
   NavigationActions& actions_;
+  WheelSteps wheel_;
 };
 
 }  // namespace nimbril

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "activation/application_events_win.h"
 #include "items/item_list.h"
 #include "items/items_files_win.h"
 #include "items/items_store.h"
@@ -19,7 +20,7 @@
 
 namespace nimbril {
 
-class LauncherView final : public NavigationActions {
+class LauncherView final : public NavigationActions, public KeyTableSource {
  public:
   // The launcher hides on Esc and builds a new background through `launcher`;
   // `overlays` holds the pages still while a folder or a dragged icon lies over them.
@@ -49,6 +50,8 @@ class LauncherView final : public NavigationActions {
   // The usage counts the layout orders by; set before Attach.
   void SetUsageRanking(const UsageRanking* ranking) { usage_ranking_ = ranking; }
   LauncherGrid& Grid() { return *grid_; }
+  // The keyboard and wheel table (null before Attach and after Detach).
+  LauncherKeys* Keys() override { return keys_.get(); }
   host::WindowSceneHost& Host() { return host_; }
   ItemList& Items() { return items_; }
   // The items file and its document (null before Attach).

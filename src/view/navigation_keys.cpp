@@ -55,4 +55,12 @@ NavCommand MapWheel(int delta, bool ctrl, const NavState& state) {
   return PageMove(NavAction::PreviousPage, state);
 }
 
+int WheelSteps::Add(int delta) {
+  if ((delta > 0 && sum_ < 0) || (delta < 0 && sum_ > 0)) sum_ = 0;
+  sum_ += delta;
+  const int steps = sum_ / kNotch;  // truncates towards zero in both directions
+  sum_ -= steps * kNotch;
+  return steps;
+}
+
 }  // namespace nimbril

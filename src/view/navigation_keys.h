@@ -40,4 +40,16 @@ NavCommand MapNavigationKey(NavKey key, bool ctrl, bool shift, const NavState& s
 // delta as the system gives it: positive away from the user.
 NavCommand MapWheel(int delta, bool ctrl, const NavState& state);
 
+// Turns wheel deltas into whole notches: touchpads send many small deltas, and one
+// page or size step is 120 in one direction. A turn the other way starts afresh.
+class WheelSteps {
+ public:
+  static constexpr int kNotch = 120;
+  // Signed number of notches completed by this delta (negative towards the user).
+  int Add(int delta);
+
+ private:
+  int sum_ = 0;
+};
+
 }  // namespace nimbril

@@ -59,6 +59,10 @@ ShowHide::ShowHide(HWND window, host::WindowSceneHost& host, LauncherState& stat
   tmStartAni_.SetEnabled(false);
   tmStartAni_.Name = L"tmStartAni";
   tmStartAni_.SetInterval(kNeighbourPagesDelayMs);
+  tmshowmm_.SetEnabled(false);
+  tmshowmm_.Name = L"tmshowmm";
+  tmshowmm_.SetInterval(kAfterShowMs);
+  tmshowmm_.SetOnTimer([](TXTimer& timer) { timer.SetEnabled(false); });
   tmStartAni_.SetOnTimer([this](TXTimer& timer) {
     GuardCallback([&] {
       timer.SetEnabled(false);
@@ -124,6 +128,7 @@ void ShowHide::OnShowTimer() {
     SetFocus(window_);
     pages_.FocusPages();
   }
+  if (tmshowmm_.Tag < 2) tmshowmm_.SetEnabled(true);
   RaiseShortcutDialog();
 }
 

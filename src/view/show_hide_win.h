@@ -24,6 +24,7 @@ class ShowHide {
  public:
   static constexpr std::uint32_t kShowDelayMs = 1;  // tmrshow
   static constexpr std::uint32_t kNeighbourPagesDelayMs = 100;  // tmStartAni
+  static constexpr std::uint32_t kAfterShowMs = 2000;            // tmshowmm
   static constexpr float kAppearFromZ = 140;
   static constexpr float kDisappearToZ = 120;
 
@@ -72,6 +73,7 @@ class ShowHide {
   LauncherControl& launcher_;
   TXTimer tmrshow_;
   TXTimer tmStartAni_;
+  TXTimer tmshowmm_;
 };
 
 }  // namespace nimbril
