@@ -73,6 +73,8 @@ struct LauncherSettings {
   bool AutoArrangeIcons = true;
   int PageIndicatorBottomOffset = 30;
   std::wstring LangName = L"Default";
+  // Search also lists initials and near misses after the plain matches.
+  bool EnabledTolerantSearch = true;
 };
 
 // Reads every key of the key table with its read default; keys found at their
