@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/host/edit_clear_button.h"
 #include "toolkit/scene/draw_context.h"
 #include "toolkit/scene/glyph_source.h"
 #include "toolkit/scene/scene.h"
@@ -60,6 +61,39 @@ void TkxEdit::OnLostFocus() {
   caret_on_ = true;
 }
 
+void TkxEdit::SetClearButtonEnabled(bool on) {
+  if (on == (clear_button_ != nullptr)) return;
+  scene::Thickness padding = Padding();
+  if (on) {
+    clear_button_ = &Add<EditClearButton>();
+    clear_button_->SetColor(font_.fill);
+    clear_button_->on_click = [this] {
+      SetText(L"");
+      if (scene::Scene* scene = GetScene()) scene->SetFocus(this);
+    };
+    padding.right += EditClearButton::kSizePx;
+  } else {
+    RemoveChild(*clear_button_);
+    clear_button_ = nullptr;
+    padding.right -= EditClearButton::kSizePx;
+  }
+  SetPadding(padding);
+  OnResized();
+}
+
+void TkxEdit::OnResized() {
+  if (clear_button_) {
+    const float size = EditClearButton::kSizePx;
+    clear_button_->SetBounds(Width() - size - 2, std::round((Height() - size) / 2), size, size);
+  }
+  UpdateClearButton();
+  ScrollToCaret();
+}
+
+void TkxEdit::UpdateClearButton() {
+  if (clear_button_) clear_button_->SetVisible(!buffer_.Text().empty());
+}
+
 void TkxEdit::SetText(const std::wstring& text) {
   const bool changed = buffer_.SetText(text);
   AfterEdit(changed);
@@ -90,6 +124,7 @@ void TkxEdit::SetFont(const scene::FontSpec& font) {
   WillChange();
   font_ = font;
   mask_valid_ = false;
+  if (clear_button_) clear_button_->SetColor(font_.fill);
   ScrollToCaret();
 }
 
@@ -175,6 +210,7 @@ void TkxEdit::ScrollToCaret() {
 void TkxEdit::AfterEdit(bool text_changed) {
   WillChange();
   if (text_changed) mask_valid_ = false;
+  UpdateClearButton();
   ScrollToCaret();
   if (text_changed && on_change) on_change(*this);
 }

@@ -15,6 +15,8 @@
 
 namespace nimbril::host {
 
+class EditClearButton;
+
 // Virtual-key codes the box acts on (the values Windows gives them).
 namespace keys {
 inline constexpr int kBack = 0x08;
@@ -52,6 +54,9 @@ class TkxEdit : public scene::Node, public TextInputClient {
   void SetReadOnly(bool on) { read_only_ = on; }
   // Half a blink period of the caret (the system's caret blink time); 0 keeps it on.
   void SetCaretBlinkMs(std::uint32_t ms);
+  // The "×" at the right end that empties the box, shown while it holds text.
+  void SetClearButtonEnabled(bool on);
+  EditClearButton* ClearButton() const { return clear_button_; }
   bool CaretShown() const { return caret_on_; }
 
   std::size_t Caret() const { return buffer_.Caret(); }
@@ -86,7 +91,7 @@ class TkxEdit : public scene::Node, public TextInputClient {
   std::size_t PositionAt(float local_x) const;
 
  protected:
-  void OnResized() override { ScrollToCaret(); }
+  void OnResized() override;
 
  private:
   std::wstring Shown() const;
@@ -98,6 +103,7 @@ class TkxEdit : public scene::Node, public TextInputClient {
   bool HandleEditKey(const scene::KeyEvent& e);
   // Shows the caret and starts its blinking over (after every edit and move).
   void RestartBlink();
+  void UpdateClearButton();
 
   EditBuffer buffer_;
   bool password_ = false;
@@ -111,6 +117,7 @@ class TkxEdit : public scene::Node, public TextInputClient {
   bool caret_on_ = true;
   std::uint32_t blink_ms_ = 530;
   TXTimer blink_;
+  EditClearButton* clear_button_ = nullptr;
 
   // The shown text's coverage, rebuilt when text or font change.
   mutable bool mask_valid_ = false;

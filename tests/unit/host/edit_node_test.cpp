@@ -1,4 +1,5 @@
 #include "toolkit/host/edit_node.h"
+#include "toolkit/host/edit_clear_button.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,28 @@ TEST_F(EditNodeTest, DrawsBackgroundFrameTextAndCaret) {
   EXPECT_EQ(target.At(text_left + advance / 2, mid_y), 0xFF000000u);
   EXPECT_EQ(target.At(text_left + 2 * advance, mid_y), 0xFF000000u);  // caret
   EXPECT_EQ(target.At(text_left + 2 * advance + 3, mid_y), 0xFF00FF00u);
+}
+
+TEST_F(EditNodeTest, ClearButtonShowsWithTextAndEmptiesTheBoxKeepingTheFocus) {
+  edit_->SetClearButtonEnabled(true);
+  EditClearButton* button = edit_->ClearButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Name(), L"clearbutton");
+  EXPECT_FALSE(button->Visible());
+  ClickAt(5);
+  Type(L"abc");
+  EXPECT_TRUE(button->Visible());
+  EXPECT_LE(button->Left() + button->Width(), edit_->Width());
+  const scene::PointF centre{edit_->Left() + button->Left() + button->Width() / 2,
+                             edit_->Top() + button->Top() + button->Height() / 2};
+  scene_.PointerDown(centre, scene::PointerButton::Left, {});
+  scene_.PointerUp(centre, scene::PointerButton::Left, {});
+  EXPECT_EQ(edit_->Text(), L"");
+  EXPECT_FALSE(button->Visible());
+  EXPECT_EQ(scene_.Focused(), edit_);
+  EXPECT_EQ(changes_.back(), L"");
+  edit_->SetText(L"x");
+  EXPECT_TRUE(button->Visible());
 }
 
 }  // namespace
