@@ -8,8 +8,9 @@
 
 namespace nimbril::search {
 
-void SearchIndex::Contribute(const TscItemData& item, std::vector<SearchCandidate>& candidates,
-                             std::vector<Source>& sources) {
+void SearchIndex::Contribute(const std::shared_ptr<TscItemData>& shared,
+                             std::vector<SearchCandidate>& candidates, std::vector<Source>& sources) {
+  const TscItemData& item = *shared;
   const std::size_t at = candidates.size();
   // The same item at the same place as last time: compare, do not fold.
   if (at < candidates_.size() && candidates_[at].id == item.id && sources_[at].caption == item.text &&
@@ -19,7 +20,7 @@ void SearchIndex::Contribute(const TscItemData& item, std::vector<SearchCandidat
     candidates_[at].id = 0;
     return;
   }
-  candidates.push_back({item.id, FoldName(item.text), FoldName(item.FileTitle)});
+  candidates.push_back({item.id, shared, FoldName(item.text), FoldName(item.FileTitle)});
   sources.push_back({item.text, item.FileTitle});
   ++last_folds_;
 }
@@ -58,10 +59,10 @@ void SearchIndex::Refresh(const ItemList& items) {
     if (!item) continue;
     if (item->isFolder && !item->Children.empty()) {
       for (const auto& child : item->Children) {
-        if (child.item) Contribute(*child.item, candidates, sources);
+        if (child.item) Contribute(child.item, candidates, sources);
       }
     } else {
-      Contribute(*item, candidates, sources);
+      Contribute(entry.item, candidates, sources);
     }
   }
   candidates_ = std::move(candidates);

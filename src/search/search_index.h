@@ -4,6 +4,7 @@
 // folder itself is not a result), an empty folder by itself. A name is folded
 // again only when its text changed since the last refresh.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class SearchIndex {
     std::wstring title;
   };
   bool Unchanged(const ItemList& items) const;
-  void Contribute(const TscItemData& item, std::vector<SearchCandidate>& candidates,
+  void Contribute(const std::shared_ptr<TscItemData>& item, std::vector<SearchCandidate>& candidates,
                   std::vector<Source>& sources);
 
   std::vector<SearchCandidate> candidates_;

@@ -119,19 +119,20 @@ std::vector<SearchHit> MatchCandidates(std::span<const SearchCandidate> candidat
   if (query.empty()) return hits;
   const bool try_initials = tolerant && query.size() >= kMinInitialsQuery;
   const int typo_edits = tolerant ? AllowedEdits(query.size()) : 0;
-  for (const SearchCandidate& c : candidates) {
+  for (std::size_t at = 0; at < candidates.size(); ++at) {
+    const SearchCandidate& c = candidates[at];
     const std::size_t in_caption = c.caption.text.find(query);
     if (in_caption != std::u16string::npos) {
-      hits.push_back({c.id, MatchKind::Caption, static_cast<int>(in_caption) + 1, 0});
+      hits.push_back({c.id, at, MatchKind::Caption, static_cast<int>(in_caption) + 1, 0});
       continue;
     }
     if (c.title.text.find(query) != std::u16string::npos) {
-      hits.push_back({c.id, MatchKind::FileTitle, kFileTitleOnlyKey, 0});
+      hits.push_back({c.id, at, MatchKind::FileTitle, kFileTitleOnlyKey, 0});
       continue;
     }
     if (try_initials &&
         (StartsWith(c.caption.initials, query) || StartsWith(c.title.initials, query))) {
-      hits.push_back({c.id, MatchKind::Initials, 0, 0});
+      hits.push_back({c.id, at, MatchKind::Initials, 0, 0});
       continue;
     }
     if (typo_edits > 0) {
@@ -139,7 +140,7 @@ std::vector<SearchHit> MatchCandidates(std::span<const SearchCandidate> candidat
       if (edits > 0 && c.title.text != c.caption.text) {
         edits = std::min(edits, TypoEdits(c.title, query, typo_edits));
       }
-      if (edits <= typo_edits) hits.push_back({c.id, MatchKind::Typo, 0, edits});
+      if (edits <= typo_edits) hits.push_back({c.id, at, MatchKind::Typo, 0, edits});
     }
   }
   std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {

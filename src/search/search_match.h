@@ -7,6 +7,7 @@
 // the order of the items, so results never swap places between keystrokes.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,8 +24,17 @@ inline constexpr std::size_t kTwoEditsFromQuery = 8;
 // Longer queries are not typed by hand; they are matched only as they stand.
 inline constexpr std::size_t kMaxTypoQuery = 64;
 
+}  // namespace nimbril::search
+namespace nimbril {
+class TscItemData;
+}
+namespace nimbril::search {
+
 struct SearchCandidate {
   std::uint64_t id = 0;
+  // Never dangles: a freed item leaves it empty. Used only to draw a result; a
+  // result that is started is looked up by its id.
+  std::weak_ptr<const TscItemData> item;
   FoldedName caption;
   FoldedName title;  // the file title of the item's path
 };
@@ -33,6 +43,7 @@ enum class MatchKind : std::uint8_t { Caption, FileTitle, Initials, Typo };
 
 struct SearchHit {
   std::uint64_t id = 0;
+  std::size_t candidate = 0;  // position in the candidates
   MatchKind kind = MatchKind::Caption;
   // Caption position (1-based, in folded units), kFileTitleOnlyKey for a
   // file-title match, 0 for the second group.
