@@ -8,11 +8,28 @@
 #include <memory>
 #include <string>
 
+#include "app/launcher_settings.h"
+#include "appear_frame_fixture.h"
 #include "items/item_data.h"
 #include "items/item_list.h"
+#include "items/item_loader.h"
+#include "items/items_document.h"
 #include "search/search_fold.h"
 #include "search/search_index.h"
 #include "search/search_match.h"
+#include "toolkit/scene/clock.h"
+#include "toolkit/scene/glyph_source.h"
+#include "toolkit/scene/image_node.h"
+#include "toolkit/scene/scene.h"
+#include "toolkit/scene/scene_renderer.h"
+#include "view/item_scene.h"
+#include "view/launcher_control.h"
+#include "view/launcher_grid.h"
+#include "view/overlay_state.h"
+#include "view/search_click_effect.h"
+#include "view/search_menus.h"
+#include "view/search_panel.h"
+#include "view/search_result_start.h"
 
 namespace nimbril {
 namespace {
@@ -84,6 +101,71 @@ void BM_SearchFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchFilter)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+
+
+class BenchLauncher final : public LauncherControl {
+ public:
+  void ShowLauncher() override {}
+  void BeforeShow() override {}
+  void HideLauncher() override {}
+  void Relayout() override {}
+  void RefreshBackground() override {}
+  [[noreturn]] void Exit() override { std::abort(); }
+};
+
+// A keystroke's frame on the result panel: the entries for every match built
+// (only the rows in view and a screen more exist as nodes) and the frame drawn
+// through the compositor over the full-screen background. `count` items match.
+void BM_SearchPanelFrame(benchmark::State& state) {
+  constexpr int count = 200;
+  scene::ManualClock clock;
+  scene::BoxGlyphSource glyphs;
+  scene::Scene scene(clock, nullptr);
+  scene.SetGlyphSource(&glyphs);
+  LauncherSettings settings;
+  NoOverlays overlays;
+  ItemsDocument document;
+  ItemList items;
+  bench::AppearFrameFixture art{1920, 1080};
+  NoSearchResultStart start;
+  NoSearchClickEffect effect;
+  NoSearchMenus menus;
+  BenchLauncher launcher;
+  {
+    LauncherGrid grid(scene, settings, overlays);
+    grid.SetClientSize(1920, 1080);
+    grid.bgImg().SetBitmap(raster::SharedBitmap::Publish(std::move(art.background)));
+    grid.bgImg().SetBounds(0, 0, 1920, 1080);
+    grid.SetItemPictures({raster::SharedBitmap::Publish(std::move(art.icon)),
+                          raster::SharedBitmap::Publish(std::move(art.shadow)), {}});
+    std::string xml = "<shortcuts>";
+    for (int i = 0; i < count; ++i) {
+      xml += "<item text=\"Application " + std::to_string(i) + "\" path=\"C:\\\\a" + std::to_string(i) +
+             ".exe\" page=\"" + std::to_string(std::min(i / 35, 8)) + "\" index=\"" + std::to_string(i % 35) + "\"/>";
+    }
+    document.Parse(xml + "</shortcuts>");
+    grid.ComputeGridMetrics(document);
+    ItemLoadContext context{document, [] { return std::wstring(L"{0}"); }, &grid};
+    LoadRootItems(context, static_cast<std::size_t>(count), items);
+    for (int i = 0; i < grid.PageCount(); ++i) grid.CreatePageLayer(i);
+    grid.LayoutItems(items, document);
+    SearchPanel panel(scene, grid, settings, items, {start, effect, menus, launcher});
+    scene::SceneCompositor compositor(scene);
+    panel.Search(L"app", true);
+    compositor.RenderFrame(clock.NowSeconds());
+    bool shorter = false;
+    for (auto _ : state) {
+      // Every item matches both queries: the whole list is built again each time.
+      panel.Search(shorter ? L"ap" : L"app", false);
+      shorter = !shorter;
+      clock.Advance(1.0 / 60);
+      benchmark::DoNotOptimize(compositor.RenderFrame(clock.NowSeconds()));
+    }
+    state.counters["results"] = static_cast<double>(panel.ResultCount());
+    ClearItems(items, document);
+  }
+}
+BENCHMARK(BM_SearchPanelFrame)->Name("BM_SearchPanelFrame/1920x1080")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nimbril

@@ -26,6 +26,10 @@
 #include "view/launcher_control.h"
 #include "view/launcher_state.h"
 #include "view/launcher_view_win.h"
+#include "view/search_click_effect.h"
+#include "view/search_menus.h"
+#include "view/search_panel.h"
+#include "view/search_result_start.h"
 #include "view/overlay_state.h"
 #include "view/show_hide_win.h"
 #include "view/tray_icon_visibility.h"
@@ -102,6 +106,9 @@ class TfrmVeltrane final : public LauncherControl {
   NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
   NoOptionsDialog no_options_dialog_;
+  NoSearchResultStart no_search_start_;
+  NoSearchClickEffect no_search_click_effect_;
+  NoSearchMenus no_search_menus_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
   WinUsageFiles usage_files_;
@@ -118,6 +125,7 @@ class TfrmVeltrane final : public LauncherControl {
   dialogs::DragIconWindow drag_icon_window_;
   std::unique_ptr<ActivationTriggers> activation_;
   std::unique_ptr<ApplicationEvents> app_events_;
+  std::unique_ptr<SearchPanel> search_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

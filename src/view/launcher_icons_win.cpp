@@ -122,6 +122,7 @@ void LauncherIcons::ItemPictureReady(std::uint64_t item_id, const raster::Shared
   if (!picture || picture.Width() <= 0 || picture.Height() <= 0) return;
   objects->IconImage->SetBitmap(picture);
   ShowShadow(*objects);
+  if (picture_observer_) picture_observer_->ItemPictureChanged(item_id, picture);
 }
 
 void LauncherIcons::PageIconsLoaded(int page) {

@@ -12,6 +12,7 @@
 #include "items/icon_rules.h"
 #include "items/item_list.h"
 #include "toolkit/timer.h"
+#include "view/item_picture_observer.h"
 #include "view/item_scene.h"
 #include "worker/background_worker_win.h"
 #include "worker/icon_load_schedule.h"
@@ -61,6 +62,9 @@ class LauncherIcons final : public IconTaskHost {
   // "RefreshFolderIcon" for a folder (the folder panel closing).
   [[nodiscard]] bool RefreshFolderIcon(const TscItemData& folder);
 
+  // Also shown a picture when it arrives for an item (the search results).
+  void SetPictureObserver(ItemPictureObserver* observer) { picture_observer_ = observer; }
+
   BackgroundWorker& Worker() { return worker_; }
   StaggeredIconLoader& Loader() { return loader_; }
 
@@ -95,6 +99,7 @@ class LauncherIcons final : public IconTaskHost {
   std::set<std::uint64_t> requested_;
   // The icon size the loaded pictures were made for.
   int loaded_size_ = 0;
+  ItemPictureObserver* picture_observer_ = nullptr;
 };
 
 }  // namespace nimbril

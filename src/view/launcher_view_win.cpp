@@ -16,6 +16,7 @@
 #include "view/grid_items_load.h"
 #include "view/grid_metrics.h"
 #include "view/screen_geometry.h"
+#include "view/search_panel.h"
 #include "view/view_menu_presets.h"
 
 namespace nimbril {
@@ -74,6 +75,8 @@ bool LauncherView::Attach(HWND window) {
 }
 
 void LauncherView::Detach() {
+  if (search_) search_->Detach();
+  search_ = nullptr;
   icons_.reset();
   if (store_) ClearItems(items_, store_->document());
   if (grid_) grid_->DestroyPageLayers();
@@ -118,8 +121,14 @@ void LauncherView::LoadItems() {
                    [per_page](ItemsDocument& doc) { CreateDefaultItemsFile(doc, per_page); },
                    GridLoadSteps(*grid_));
     grid_->PlaceSearchBox(true);
+    if (search_) search_->SearchAgain();
   }
   if (icons_) icons_->BeginLoading(grid_->CurrentPage(), grid_->PageCount());
+}
+
+void LauncherView::SetSearchPanel(SearchPanel* panel) {
+  search_ = panel;
+  if (icons_) icons_->SetPictureObserver(panel);
 }
 
 void LauncherView::SaveItemsIfModified() {
@@ -131,6 +140,7 @@ void LauncherView::Relayout() {
   grid_->LayoutItems(items_, store_->document());
   SaveItemsIfModified();
   if (icons_) icons_->AfterRelayout(grid_->CurrentPage(), grid_->PageCount());
+  if (search_) search_->SearchAgain();
   host_.GetScene().InvalidateAll();
 }
 

@@ -20,6 +20,8 @@
 
 namespace nimbril {
 
+class SearchPanel;
+
 class LauncherView final : public NavigationActions, public KeyTableSource {
  public:
   // The launcher hides on Esc and builds a new background through `launcher`;
@@ -65,6 +67,10 @@ class LauncherView final : public NavigationActions, public KeyTableSource {
   // The launcher's window rectangle on its monitor, for showing.
   RECT WindowRect() const { return window_rect_; }
 
+  // The result panel searches again after every load and relayout, so that no
+  // result outlives its item and the entries take the new grid spacing.
+  void SetSearchPanel(SearchPanel* panel);
+
   // NavigationActions: what a key or a wheel turn asked for.
   void Run(const NavCommand& command) override;
 
@@ -82,6 +88,7 @@ class LauncherView final : public NavigationActions, public KeyTableSource {
   std::unique_ptr<ItemsStore> store_;
   ItemList items_;
   std::unique_ptr<LauncherIcons> icons_;
+  SearchPanel* search_ = nullptr;
   RECT window_rect_{};
   const UsageRanking* usage_ranking_ = nullptr;
 };

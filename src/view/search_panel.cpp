@@ -58,7 +58,11 @@ SearchPanel::SearchPanel(scene::Scene& scene, LauncherGrid& grid, const Launcher
   grid_.PagesContainer().on.character = [this](scene::Node&, scene::KeyEvent& e) { PagesCharacter(e); };
 }
 
-SearchPanel::~SearchPanel() {
+SearchPanel::~SearchPanel() { Detach(); }
+
+void SearchPanel::Detach() {
+  if (!attached_) return;
+  attached_ = false;
   host::TkxEdit& box = grid_.Search().txtSBox();
   box.on_change = nullptr;
   box.on_key_down = nullptr;
@@ -68,6 +72,7 @@ SearchPanel::~SearchPanel() {
 void SearchPanel::SearchAgain() { Search(Trim(grid_.Search().txtSBox().Text()), true); }
 
 void SearchPanel::Search(const std::wstring& text, bool force) {
+  if (!attached_) return;
   const std::optional<std::u16string> query = query_.Next(text, force);
   if (!query) return;
   scene::UpdateScope update(scene_);

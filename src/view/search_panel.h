@@ -52,6 +52,9 @@ class SearchPanel final : public ItemPictureObserver {
   SearchPanel(const SearchPanel&) = delete;
   SearchPanel& operator=(const SearchPanel&) = delete;
 
+  // Lets go of the grid's box and pages before the grid goes (the window closes).
+  void Detach();
+
   // The box text, trimmed; force searches even when the query is unchanged.
   void Search(const std::wstring& text, bool force);
   // The same query over the items as they are now (after a reload or a deletion).
@@ -101,6 +104,7 @@ class SearchPanel final : public ItemPictureObserver {
   search::SearchQuery query_;
   search::SearchIndex index_;
   std::vector<Result> results_;
+  bool attached_ = true;
 };
 
 }  // namespace nimbril

@@ -1,0 +1,115 @@
+// Typing on the shown launcher: the pages give way to the results, best match
+// first, each showing its item's own icon; Esc brings the pages back, and the
+// search stays over a hide and the next show.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "launcher_e2e_fixture_win.h"
+#include "support/icon_fixtures_win.h"
+#include "support/screen_capture_win.h"
+#include "support/send_input_win.h"
+
+namespace nimbril::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kToggleMessage = 41056;
+constexpr int kIconSize = 60;
+// Defaults on 1920 x 1080: margins 100 and 110, seven columns.
+constexpr double kResultStep = (1920.0 - 200.0) / 7 - 1;
+constexpr double kFirstResultCentreX = 100 + (kResultStep - kIconSize) / 2 + kIconSize / 2.0;
+constexpr int kResultCentreY = 110 + 35 / 2 + kIconSize / 2;
+constexpr int kPageIconCentreY = 110 + kIconSize / 2;
+
+struct Entry {
+  const char* caption;
+  const char* file;
+  std::uint32_t color;  // straight 0xRRGGBB of its icon
+};
+
+constexpr Entry kEntries[] = {
+    {"Notepad", "blue", 0x2040E0},
+    {"Paint", "red", 0xE02020},
+    {"Spain", "green", 0x20C020},
+    {"Calculator", "yellow", 0xE0E020},
+};
+
+class SearchEndToEnd : public LauncherEndToEnd {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateDirectoryW(Icons().c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>";
+    int index = 0;
+    for (const Entry& e : kEntries) {
+      const std::string file = std::string(e.file) + ".exe";
+      ASSERT_TRUE(WriteBytes(Icons() + std::wstring(file.begin(), file.end()) + L".png",
+                             SolidPng(kIconSize, 0xFF000000u | e.color)));
+      xml += "<item text=\"" + std::string(e.caption) + "\" path=\"C:\\nowhere\\" + file + "\" index=\"" +
+             std::to_string(index++) + "\"/>";
+    }
+    ASSERT_TRUE(WriteBytes(install_.items_file(), xml + "</shortcuts>"));
+    ASSERT_NO_FATAL_FAILURE(StartShown());
+    SetForegroundWindow(window_);
+    PumpFor(1500ms);  // the appear effect and the icons
+  }
+
+  static bool Near(std::uint32_t shown, std::uint32_t want) { return MaxChannelDiff(shown, want) <= 40; }
+  static std::uint32_t ResultColor(const ScreenCapture& shot, int index) {
+    return shot.At(static_cast<int>(kFirstResultCentreX + index * kResultStep), kResultCentreY);
+  }
+  static std::uint32_t PageIconColor(const ScreenCapture& shot, int slot) {
+    return shot.At(100 + slot * 277 + kIconSize / 2, kPageIconCentreY);
+  }
+  // Paint, Spain, Notepad for "pa": by where "pa" begins in the caption.
+  static bool ShowsPaResults(const ScreenCapture& shot) {
+    return Near(ResultColor(shot, 0), 0xE02020) && Near(ResultColor(shot, 1), 0x20C020) &&
+           Near(ResultColor(shot, 2), 0x2040E0);
+  }
+  static bool ShowsPages(const ScreenCapture& shot) {
+    for (int slot = 0; slot < 4; ++slot) {
+      if (!Near(PageIconColor(shot, slot), kEntries[slot].color)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
+  ASSERT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture()); }, 10s)) << "the icons never showed";
+  // Wine can drop the first keys while it activates the window: type again until it shows.
+  bool found = false;
+  for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+    SendKeys({'P'});
+    SendKeys({'A'});
+    found = PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 3s);
+    if (!found) {
+      SendKeys({VK_ESCAPE});
+      PumpFor(500ms);
+    }
+  }
+  const ScreenCapture results;
+  results.SaveBmp(ThisProgramFolder() + L"search_e2e_results.bmp");
+  ASSERT_TRUE(found) << "typing \"pa\" did not show Paint, Spain, Notepad";
+  EXPECT_FALSE(Near(ResultColor(results, 3), 0xE0E020)) << "Calculator does not match \"pa\"";
+
+  // Hidden and shown again: the same results.
+  PostMessageW(window_, kToggleMessage, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s));
+  PostMessageW(window_, kToggleMessage, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s));
+  SetForegroundWindow(window_);
+  EXPECT_TRUE(PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 5s))
+      << "the search did not stay over a hide";
+
+  // Esc empties the box and the pages come back; the launcher stays.
+  SendKeys({VK_ESCAPE});
+  EXPECT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture()); }, 5s)) << "Esc left the results";
+  EXPECT_TRUE(IsWindowVisible(window_));
+}
+
+}  // namespace
+}  // namespace nimbril::testing
