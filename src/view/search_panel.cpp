@@ -47,6 +47,8 @@ SearchPanel::SearchPanel(scene::Scene& scene, LauncherGrid& grid, const Launcher
   list_->build_entry = [this](std::size_t i, scene::Node& entry) { BuildEntry(i, entry); };
   list_->on.key_down = [this](scene::Node&, scene::KeyEvent& e) { lboxSearchKeyDown(e); };
   list_->on.pointer_up = [this](scene::Node&, scene::PointerEvent& e) { lboxSearchMouseUp(e); };
+  // Typing while a result is selected goes on with the query.
+  list_->on.character = [this](scene::Node&, scene::KeyEvent& e) { PagesCharacter(e); };
   // The wheel anywhere over the panel scrolls the list.
   root_->on.wheel = [this](scene::Node&, scene::PointerEvent& e) { list_->OnWheel(e); };
 

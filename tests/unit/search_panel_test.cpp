@@ -69,6 +69,10 @@ class SearchPanelTest : public GridFixture {
     return captions;
   }
   host::TkxEdit& Box() { return grid_->Search().txtSBox(); }
+  void FocusListAndType(const std::wstring& text) {
+    scene_.SetFocus(&panel_->lboxSearch());
+    Type(text);
+  }
 
   RecordingStart start_;
   NoSearchClickEffect effect_;
@@ -149,6 +153,9 @@ TEST_F(SearchPanelTest, EnterSelectsThenStartsAndUpReturnsToTheBox) {
   Key(scene::list_keys::kLeft);
   EXPECT_EQ(scene_.Focused(), &Box());
   EXPECT_EQ(Box().Text(), L"pa");  // the text stays for the next show
+  FocusListAndType(L"i");
+  EXPECT_EQ(Box().Text(), L"pai");
+  EXPECT_EQ(Results(), (Captions{L"Paint", L"Spain"}));
 }
 
 TEST_F(SearchPanelTest, RightAtTheEndOfTheTextWalksTheResultsRoundTheEnd) {
