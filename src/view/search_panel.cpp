@@ -132,28 +132,34 @@ void SearchPanel::ShowResults(const std::u16string& query) {
 
 void SearchPanel::BuildEntry(std::size_t index, scene::Node& entry) {
   if (index >= results_.size()) return;
+  // A recycled entry keeps its icon and caption nodes; a new one gets them.
+  if (entry.Children().size() != 2) {
+    entry.ClearChildren();
+    auto& icon = entry.Add<scene::ImageNode>();
+    icon.SetName(L"imgItemIcon");
+    icon.SetMode(scene::ImageMode::Stretch);
+    auto& caption = entry.Add<scene::TextNode>();
+    caption.SetName(L"txtItemCap");
+    caption.SetHitTest(false);
+  }
+  auto& icon = static_cast<scene::ImageNode&>(*entry.Children()[0]);
+  auto& caption = static_cast<scene::TextNode&>(*entry.Children()[1]);
+  StyleCaption(icon, caption);  // unchanged settings change nothing
   const std::shared_ptr<const TscItemData> item = results_[index].item.lock();
-  if (!item) return;  // freed under the results: the next search drops it
+  entry.SetVisible(item != nullptr);  // freed under the results: the next search drops it
+  if (!item) return;
   const GridMetrics& m = grid_.Metrics();
   const float s = static_cast<float>(m.icon_size);
-  auto& icon = entry.Add<scene::ImageNode>();
-  icon.SetName(L"imgItemIcon");
-  icon.SetMode(scene::ImageMode::Stretch);
   const float icon_top = static_cast<float>(m.vert_space) / 2;
   icon.SetBounds((entry.Width() - s) / 2, icon_top, s, s);
-  if (const ItemScene* objects = SceneOf(*item); objects && objects->IconImage) {
-    icon.SetBitmap(objects->IconImage->Bitmap());
-  }
+  const ItemScene* objects = SceneOf(*item);
+  icon.SetBitmap(objects && objects->IconImage ? objects->IconImage->Bitmap() : raster::SharedBitmap{});
   icon.on.pointer_down = [this, index](scene::Node&, scene::PointerEvent&) {
     list_->SetItemIndex(static_cast<int>(index));
   };
   icon.on.pointer_up = [this, index](scene::Node&, scene::PointerEvent& e) { imgItemIconMouseUp(index, e); };
-  auto& caption = entry.Add<scene::TextNode>();
-  caption.SetName(L"txtItemCap");
-  caption.SetHitTest(false);
   caption.SetBounds(0, icon_top + s + kCaptionGapPx, entry.Width(), 2.0f * static_cast<float>(m.caption_height));
   caption.SetText(item->text);
-  StyleCaption(icon, caption);
 }
 
 void SearchPanel::StyleCaption(scene::ImageNode& icon, scene::Node& caption_node) const {

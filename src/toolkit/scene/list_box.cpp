@@ -72,8 +72,22 @@ RectF ListBox::EntryRect(std::size_t index) const {
   return {left, top, left + item_width_, top + item_height_};
 }
 
+void ListBox::Recycle(Node& entry) {
+  std::unique_ptr<Node> node = RemoveChild(entry);
+  // Enough for the entries of a new query; more would only hold memory.
+  const std::size_t keep = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(3 * RowsInView() + 3);
+  if (node && spare_.size() < keep) spare_.push_back(std::move(node));
+}
+
+Node& ListBox::TakeEntry() {
+  if (spare_.empty()) return Add<Node>();
+  std::unique_ptr<Node> node = std::move(spare_.back());
+  spare_.pop_back();
+  return AddChild(std::move(node));
+}
+
 void ListBox::Reset(std::size_t count) {
-  for (auto& [index, node] : built_) RemoveChild(*node);
+  for (auto& [index, node] : built_) Recycle(*node);
   built_.clear();
   WillChange();
   count_ = count;
@@ -100,19 +114,21 @@ void ListBox::PlaceEntries() {
   Repaint();
 }
 
-// The rows in view and one screen above and below exist; the rest go.
+// The rows in view and one screen more, half above and half below, exist; the
+// rest go back to the spare entries.
 void ListBox::Realize() {
   if (count_ == 0) return;
   const int rows = Rows();
-  const int view = RowsInView() + 1;
+  const int view = RowsInView() + 1;  // a part row at the bottom
+  const int margin = (view + 1) / 2;
   const int first_in_view = static_cast<int>(std::floor(scroll_ / item_height_));
-  const int first_row = std::max(0, first_in_view - view);
-  const int last_row = std::min(rows - 1, first_in_view + 2 * view);
+  const int first_row = std::max(0, first_in_view - margin);
+  const int last_row = std::min(rows - 1, first_in_view + view + margin);
   const std::size_t first = static_cast<std::size_t>(first_row) * static_cast<std::size_t>(columns_);
   const std::size_t end = std::min(count_, static_cast<std::size_t>(last_row + 1) * static_cast<std::size_t>(columns_));
   for (auto it = built_.begin(); it != built_.end();) {
     if (it->first < first || it->first >= end) {
-      RemoveChild(*it->second);
+      Recycle(*it->second);
       it = built_.erase(it);
     } else {
       ++it;
@@ -120,7 +136,7 @@ void ListBox::Realize() {
   }
   for (std::size_t i = first; i < end; ++i) {
     if (built_.count(i)) continue;
-    Node& entry = Add<Node>();
+    Node& entry = TakeEntry();
     const RectF r = EntryRect(i);
     entry.SetBounds(r.left, r.top, item_width_, item_height_);
     entry.on.pointer_down = [this, i](Node&, PointerEvent&) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "toolkit/raster/bitmap.h"
 #include "toolkit/scene/node.h"
@@ -46,7 +48,10 @@ class ListBox : public Node {
   void Reset(std::size_t count);
   std::size_t Count() const { return count_; }
 
-  // Fills a fresh entry node (already sized and placed) for entry `index`.
+  // Fills an entry node (already sized and placed) for entry `index`. The node
+  // may come back from an earlier entry with that entry's children, which the
+  // owner updates rather than adds again: pictures and texts that stay the same
+  // then cost nothing to draw again.
   std::function<void(std::size_t index, Node& entry)> build_entry;
   std::function<void(ListBox&)> on_selection_change;
 
@@ -74,6 +79,8 @@ class ListBox : public Node {
  private:
   int Rows() const;
   void Realize();
+  void Recycle(Node& entry);
+  Node& TakeEntry();
   void PlaceEntries();
   void UpdateScrollBar();
   void KeepInView(int index);
@@ -88,6 +95,7 @@ class ListBox : public Node {
   int selected_ = kNoSelection;
   float scroll_ = 0;
   std::map<std::size_t, Node*> built_;
+  std::vector<std::unique_ptr<Node>> spare_;  // entries out of use, kept for the next ones
   ShapeNode* thumb_ = nullptr;
   float thumb_grab_ = -1;  // where the thumb was taken, in its own pixels
   raster::Argb highlight_ = 0x46FFFFFFu;
