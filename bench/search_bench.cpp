@@ -29,7 +29,7 @@
 #include "view/search_click_effect.h"
 #include "view/search_menus.h"
 #include "view/search_panel.h"
-#include "view/search_result_start.h"
+#include "view/item_start.h"
 
 namespace nimbril {
 namespace {
@@ -127,7 +127,7 @@ void BM_SearchPanelFrame(benchmark::State& state) {
   ItemsDocument document;
   ItemList items;
   bench::AppearFrameFixture art{1920, 1080};
-  NoSearchResultStart start;
+  NoItemStart start;
   NoSearchClickEffect effect;
   NoSearchMenus menus;
   BenchLauncher launcher;

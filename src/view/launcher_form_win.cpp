@@ -82,7 +82,7 @@ void TfrmVeltrane::BuildParts() {
   click_stand_in_->AttachToIcons();
   if (LauncherIcons* icons = view_->Icons()) RegisterLaunchTasks(icons->Worker(), view_->Items());
   search_ = std::make_unique<SearchPanel>(view_->Host().GetScene(), grid, CurrentSettings(), view_->Items(),
-                                          SearchPanelParts{no_search_start_, no_search_click_effect_,
+                                          SearchPanelParts{*item_starter_, no_search_click_effect_,
                                                            no_search_menus_, *this});
   view_->SetSearchPanel(search_.get());
 

@@ -29,7 +29,6 @@
 #include "view/search_click_effect.h"
 #include "view/search_menus.h"
 #include "view/search_panel.h"
-#include "view/search_result_start.h"
 #include "view/overlay_state.h"
 #include "view/show_hide_win.h"
 #include "view/tray_icon_visibility.h"
@@ -106,7 +105,6 @@ class TfrmVeltrane final : public LauncherControl {
   NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
   NoOptionsDialog no_options_dialog_;
-  NoSearchResultStart no_search_start_;
   NoSearchClickEffect no_search_click_effect_;
   NoSearchMenus no_search_menus_;
   // Declared before the window so that they are destroyed after it.

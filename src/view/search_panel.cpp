@@ -15,11 +15,11 @@
 #include "toolkit/scene/text_node.h"
 #include "view/caption_style.h"
 #include "view/item_scene.h"
+#include "view/item_start.h"
 #include "view/launcher_control.h"
 #include "view/launcher_grid.h"
 #include "view/search_click_effect.h"
 #include "view/search_menus.h"
-#include "view/search_result_start.h"
 
 namespace nimbril {
 

@@ -21,7 +21,7 @@ class LauncherControl;
 class LauncherGrid;
 class SearchClickEffect;
 class SearchMenus;
-class SearchResultStart;
+class ItemStart;
 class TscItemData;
 struct LauncherSettings;
 
@@ -38,7 +38,7 @@ struct PointerEvent;
 inline constexpr std::size_t kSearchBoxMaxLength = 260;
 
 struct SearchPanelParts {
-  SearchResultStart& start;
+  ItemStart& start;  // StartSearchResult
   SearchClickEffect& click_effect;
   SearchMenus& menus;
   LauncherControl& launcher;

@@ -1,6 +1,7 @@
 // Typing on the shown launcher: the pages give way to the results, best match
-// first, each showing its item's own icon; Esc brings the pages back, and the
-// search stays over a hide and the next show.
+// first, each showing its item's own icon; Enter, Enter starts the first result
+// (counted in au.ini, the launcher hides), the search stays for the next show,
+// and Esc brings the pages back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,11 +71,15 @@ class SearchEndToEnd : public LauncherEndToEnd {
     return Near(ResultColor(shot, 0), 0xE02020) && Near(ResultColor(shot, 1), 0x20C020) &&
            Near(ResultColor(shot, 2), 0x2040E0);
   }
-  static bool ShowsPages(const ScreenCapture& shot) {
-    for (int slot = 0; slot < 4; ++slot) {
-      if (!Near(PageIconColor(shot, slot), kEntries[slot].color)) return false;
+  // The page's icons in this order of entries.
+  static bool ShowsPages(const ScreenCapture& shot, const std::vector<int>& order = {0, 1, 2, 3}) {
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+      if (!Near(PageIconColor(shot, static_cast<int>(slot)), kEntries[order[slot]].color)) return false;
     }
     return true;
+  }
+  bool Counted(const std::string& line) const {
+    return ReadBytes(install_.data_root() + L"Data\\au.ini").find(Utf16Le(line)) != std::string::npos;
   }
 };
 
@@ -96,18 +101,24 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   ASSERT_TRUE(found) << "typing \"pa\" did not show Paint, Spain, Notepad";
   EXPECT_FALSE(Near(ResultColor(results, 3), 0xE0E020)) << "Calculator does not match \"pa\"";
 
-  // Hidden and shown again: the same results.
-  PostMessageW(window_, kToggleMessage, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s));
-  PostMessageW(window_, kToggleMessage, 0, 0);
+  // Enter selects the first result, the second starts it: counted, and the
+  // launcher hides after the click effect.
+  SendKeys({VK_RETURN});
+  PumpFor(300ms);
+  EXPECT_TRUE(IsWindowVisible(window_)) << "the first Enter started something";
+  SendKeys({VK_RETURN});
+  EXPECT_TRUE(PumpUntil([&] { return Counted("C:\\nowhere\\red.exe=1\r\n"); }, 5s)) << "Paint was not counted";
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s)) << "the launcher stayed";
+
+  // Shown again: the same results.
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s));
   SetForegroundWindow(window_);
   EXPECT_TRUE(PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 5s))
       << "the search did not stay over a hide";
 
-  // Esc empties the box and the pages come back; the launcher stays.
+  // Esc empties the box and the pages come back, Paint first now that it was used.
   SendKeys({VK_ESCAPE});
-  EXPECT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture()); }, 5s)) << "Esc left the results";
+  EXPECT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture(), {1, 0, 2, 3}); }, 5s)) << "Esc left the results";
   EXPECT_TRUE(IsWindowVisible(window_));
 }
 

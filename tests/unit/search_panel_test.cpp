@@ -12,13 +12,14 @@
 #include "view/search_click_effect.h"
 #include "view/search_menus.h"
 #include "view/search_panel.h"
-#include "view/search_result_start.h"
+#include "view/item_start.h"
 
 namespace nimbril {
 namespace {
 
-class RecordingStart final : public SearchResultStart {
+class RecordingStart final : public ItemStart {
  public:
+  void StartItem(TscItemData&, bool) override { ADD_FAILURE() << "a result starts as a result"; }
   void StartSearchResult(TscItemData& item, bool ctrl) override {
     started.push_back(item.text);
     last_ctrl = ctrl;
