@@ -104,6 +104,21 @@ TEST_F(SearchPanelTest, TypingOnThePagesShowsTheResultsInsteadOfThePages) {
   EXPECT_EQ(panel_->LastQuery(), u"");
 }
 
+TEST_F(SearchPanelTest, TypedCharactersReachTheBoxWholeAsUtf16) {
+  Load({"Paint", "Caf\xC3\xA9", "\xE8\xAE\xB0\xE4\xBA\x8B\xE6\x9C\xAC"});  // Café, 记事本 in UTF-8
+  // A character beyond the basic plane arrives as two halves; the second goes
+  // to the box, which has the focus once the first arrived.
+  scene_.Character(static_cast<wchar_t>(0xD83D), {});
+  scene_.Character(static_cast<wchar_t>(0xDE00), {});
+  EXPECT_EQ(Box().Text(), std::wstring({static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)}));
+  Box().SetText(L"");
+  scene_.SetFocus(&grid_->PagesContainer());
+  Type(L"\u8BB0");  // the first character of the Chinese name, as an input method gives it
+  EXPECT_EQ(Results(), (Captions{L"\u8BB0\u4E8B\u672C"}));
+  Box().SetText(L"CAFE");
+  EXPECT_EQ(Results(), (Captions{L"Caf\u00E9"}));
+}
+
 TEST_F(SearchPanelTest, EntriesTakeTheGridSpacing) {
   Load({"Paint"});
   Type(L"p");
