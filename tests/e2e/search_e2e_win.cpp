@@ -4,7 +4,9 @@
 // and Esc brings the pages back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,18 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   results.SaveBmp(ThisProgramFolder() + L"search_e2e_results.bmp");
   ASSERT_TRUE(found) << "typing \"pa\" did not show Paint, Spain, Notepad";
   EXPECT_FALSE(Near(ResultColor(results, 3), 0xE0E020)) << "Calculator does not match \"pa\"";
+
+  // One more letter: Notepad leaves the third place. The time until the screen
+  // shows it (screen captures included) is printed as an indication only.
+  const auto typed = std::chrono::steady_clock::now();
+  SendKeys({'I'});
+  if (PumpUntil([] { return !Near(ResultColor(ScreenCapture(), 2), 0x2040E0); }, 3s)) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed);
+    std::printf("keystroke to a frame showing the new results: %lld ms (screen captures included)\n",
+                static_cast<long long>(ms.count()));
+  }
+  SendKeys({VK_BACK});
+  ASSERT_TRUE(PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 3s)) << "Backspace did not search again";
 
   // Enter selects the first result, the second starts it: counted, and the
   // launcher hides after the click effect.
