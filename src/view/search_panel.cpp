@@ -138,6 +138,13 @@ void SearchPanel::BuildEntry(std::size_t index, scene::Node& entry) {
     auto& icon = entry.Add<scene::ImageNode>();
     icon.SetName(L"imgItemIcon");
     icon.SetMode(scene::ImageMode::Stretch);
+    // Set once: the entry's tag names the result it shows now.
+    icon.on.pointer_down = [this](scene::Node& self, scene::PointerEvent&) {
+      list_->SetItemIndex(self.Parent()->Tag());
+    };
+    icon.on.pointer_up = [this](scene::Node& self, scene::PointerEvent& e) {
+      imgItemIconMouseUp(static_cast<std::size_t>(self.Parent()->Tag()), e);
+    };
     auto& caption = entry.Add<scene::TextNode>();
     caption.SetName(L"txtItemCap");
     caption.SetHitTest(false);
@@ -154,10 +161,6 @@ void SearchPanel::BuildEntry(std::size_t index, scene::Node& entry) {
   icon.SetBounds((entry.Width() - s) / 2, icon_top, s, s);
   const ItemScene* objects = SceneOf(*item);
   icon.SetBitmap(objects && objects->IconImage ? objects->IconImage->Bitmap() : raster::SharedBitmap{});
-  icon.on.pointer_down = [this, index](scene::Node&, scene::PointerEvent&) {
-    list_->SetItemIndex(static_cast<int>(index));
-  };
-  icon.on.pointer_up = [this, index](scene::Node&, scene::PointerEvent& e) { imgItemIconMouseUp(index, e); };
   caption.SetBounds(0, icon_top + s + kCaptionGapPx, entry.Width(), 2.0f * static_cast<float>(m.caption_height));
   caption.SetText(item->text);
 }

@@ -198,6 +198,26 @@ TEST_F(SearchPanelTest, AResultWhoseItemWentIsNotStartedAndTheSearchRunsAgain) {
   EXPECT_EQ(Results(), (Captions{L"Spain"}));
 }
 
+TEST_F(SearchPanelTest, AClickOnAResultWhoseItemWentSearchesAgainFromInsideTheClick) {
+  Load({"Paint", "Spain"});
+  Type(L"pa");
+  std::shared_ptr<TscItemData> gone = items_.Remove(items_.item(0));
+  FreeItem(*gone);
+  gone.reset();
+  const scene::ImageNode* icon = panel_->ResultIcon(0);
+  ASSERT_NE(icon, nullptr);
+  const scene::RectF bounds = icon->ScreenBounds();
+  const scene::PointF centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  scene_.PointerDown(centre, scene::PointerButton::Left, {});
+  scene_.PointerUp(centre, scene::PointerButton::Left, {});
+  EXPECT_TRUE(start_.started.empty());
+  EXPECT_EQ(Results(), (Captions{L"Spain"}));
+  // The entry that took the click now shows the remaining result, and starts it.
+  scene_.PointerDown(centre, scene::PointerButton::Left, {});
+  scene_.PointerUp(centre, scene::PointerButton::Left, {});
+  EXPECT_EQ(start_.started, (Captions{L"Spain"}));
+}
+
 TEST_F(SearchPanelTest, AResultFollowsItsItemsPicture) {
   Load({"Paint"});
   Type(L"pai");

@@ -72,18 +72,31 @@ RectF ListBox::EntryRect(std::size_t index) const {
   return {left, top, left + item_width_, top + item_height_};
 }
 
+// Entries are never destroyed while the list lives: a handler of one may be
+// running (a click that searches again), and there are never more of them than
+// were in use at one time.
 void ListBox::Recycle(Node& entry) {
-  std::unique_ptr<Node> node = RemoveChild(entry);
-  // Enough for the entries of a new query; more would only hold memory.
-  const std::size_t keep = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(3 * RowsInView() + 3);
-  if (node && spare_.size() < keep) spare_.push_back(std::move(node));
+  if (std::unique_ptr<Node> node = RemoveChild(entry)) spare_.push_back(std::move(node));
 }
 
+// An entry's tag is its index; its handlers are set once and read the tag, so
+// they are never replaced while one of them runs.
 Node& ListBox::TakeEntry() {
-  if (spare_.empty()) return Add<Node>();
-  std::unique_ptr<Node> node = std::move(spare_.back());
-  spare_.pop_back();
-  return AddChild(std::move(node));
+  if (!spare_.empty()) {
+    std::unique_ptr<Node> node = std::move(spare_.back());
+    spare_.pop_back();
+    return AddChild(std::move(node));
+  }
+  Node& entry = Add<Node>();
+  entry.on.pointer_down = [this](Node& self, PointerEvent&) {
+    if (GetScene()) GetScene()->SetFocus(this);
+    SetItemIndex(self.Tag());
+  };
+  // A click on an entry is a click on the list.
+  entry.on.pointer_up = [this](Node&, PointerEvent& e) {
+    if (on.pointer_up) on.pointer_up(*this, e);
+  };
+  return entry;
 }
 
 void ListBox::Reset(std::size_t count) {
@@ -139,14 +152,7 @@ void ListBox::Realize() {
     Node& entry = TakeEntry();
     const RectF r = EntryRect(i);
     entry.SetBounds(r.left, r.top, item_width_, item_height_);
-    entry.on.pointer_down = [this, i](Node&, PointerEvent&) {
-      if (GetScene()) GetScene()->SetFocus(this);
-      SetItemIndex(static_cast<int>(i));
-    };
-    // A click on an entry is a click on the list.
-    entry.on.pointer_up = [this](Node&, PointerEvent& e) {
-      if (on.pointer_up) on.pointer_up(*this, e);
-    };
+    entry.SetTag(static_cast<int>(i));
     built_[i] = &entry;
     if (build_entry) build_entry(i, entry);
   }

@@ -48,7 +48,8 @@ class ListBox : public Node {
   void Reset(std::size_t count);
   std::size_t Count() const { return count_; }
 
-  // Fills an entry node (already sized and placed) for entry `index`. The node
+  // Fills an entry node (already sized and placed, its tag the index) for entry
+  // `index`. The node
   // may come back from an earlier entry with that entry's children, which the
   // owner updates rather than adds again: pictures and texts that stay the same
   // then cost nothing to draw again.
@@ -80,7 +81,7 @@ class ListBox : public Node {
   int Rows() const;
   void Realize();
   void Recycle(Node& entry);
-  Node& TakeEntry();
+  Node& TakeEntry();  // a spare entry, or a new one
   void PlaceEntries();
   void UpdateScrollBar();
   void KeepInView(int index);
