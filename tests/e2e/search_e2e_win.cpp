@@ -105,12 +105,18 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
 
   // One more letter: Notepad leaves the third place. The time until the screen
   // shows it (screen captures included) is printed as an indication only.
-  const auto typed = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point t) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+  };
+  const auto capture_start = Clock::now();
+  (void)ScreenCapture();
+  const long long capture_ms = since(capture_start);
+  const auto typed = Clock::now();
   SendKeys({'I'});
   if (PumpUntil([] { return !Near(ResultColor(ScreenCapture(), 2), 0x2040E0); }, 3s)) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed);
-    std::printf("keystroke to a frame showing the new results: %lld ms (screen captures included)\n",
-                static_cast<long long>(ms.count()));
+    std::printf("keystroke to a frame showing the new results: %lld ms; one screen capture: %lld ms\n",
+                since(typed), capture_ms);
   }
   SendKeys({VK_BACK});
   ASSERT_TRUE(PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 3s)) << "Backspace did not search again";
@@ -125,6 +131,7 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s)) << "the launcher stayed";
 
   // Shown again: the same results.
+  PostMessageW(window_, kToggleMessage, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s));
   SetForegroundWindow(window_);
   EXPECT_TRUE(PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 5s))
