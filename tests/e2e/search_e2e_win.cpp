@@ -1,7 +1,7 @@
 // Typing on the shown launcher: the pages give way to the results, best match
 // first, each showing its item's own icon; Enter, Enter starts the first result
-// (counted in au.ini, the launcher hides), the search stays for the next show,
-// and Esc brings the pages back.
+// (its program runs, the start is counted, the launcher hides), the search stays
+// for the next show, and Esc brings the pages back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "support/icon_fixtures_win.h"
 #include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
+#include "support/start_recorder_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -44,7 +45,10 @@ constexpr Entry kEntries[] = {
 
 class SearchEndToEnd : public LauncherEndToEnd {
  protected:
+  SearchEndToEnd() : recorder_(install_.folder() + L"apps\\", L"red.exe") {}
+
   void SetUp() override {
+    ASSERT_TRUE(recorder_.ok());
     ASSERT_TRUE(CreateDirectoryW(Icons().c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>";
     int index = 0;
@@ -52,7 +56,9 @@ class SearchEndToEnd : public LauncherEndToEnd {
       const std::string file = std::string(e.file) + ".exe";
       ASSERT_TRUE(WriteBytes(Icons() + std::wstring(file.begin(), file.end()) + L".png",
                              SolidPng(kIconSize, 0xFF000000u | e.color)));
-      xml += "<item text=\"" + std::string(e.caption) + "\" path=\"C:\\nowhere\\" + file + "\" index=\"" +
+      // Paint is the start recorder, the others start nothing.
+      const std::string path = file == "red.exe" ? Narrow(recorder_.path()) : "C:\\nowhere\\" + file;
+      xml += "<item text=\"" + std::string(e.caption) + "\" path=\"" + path + "\" index=\"" +
              std::to_string(index++) + "\"/>";
     }
     ASSERT_TRUE(WriteBytes(install_.items_file(), xml + "</shortcuts>"));
@@ -80,6 +86,8 @@ class SearchEndToEnd : public LauncherEndToEnd {
     }
     return true;
   }
+  Recorder recorder_;
+
   bool Counted(const std::string& line) const {
     return ReadBytes(install_.data_root() + L"Data\\au.ini").find(Utf16Le(line)) != std::string::npos;
   }
@@ -121,13 +129,15 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   SendKeys({VK_BACK});
   ASSERT_TRUE(PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 3s)) << "Backspace did not search again";
 
-  // Enter selects the first result, the second starts it: counted, and the
-  // launcher hides after the click effect.
+  // Enter selects the first result, the second starts it: the program runs, the
+  // start is counted, and the launcher hides after the click effect.
   SendKeys({VK_RETURN});
-  PumpFor(300ms);
-  EXPECT_TRUE(IsWindowVisible(window_)) << "the first Enter started something";
+  EXPECT_TRUE(recorder_.StaysSilent(500)) << "the first Enter started something";
+  EXPECT_TRUE(IsWindowVisible(window_));
   SendKeys({VK_RETURN});
-  EXPECT_TRUE(PumpUntil([&] { return Counted("C:\\nowhere\\red.exe=1\r\n"); }, 5s)) << "Paint was not counted";
+  EXPECT_TRUE(recorder_.WaitForRecord().has_value()) << "Enter on Paint started nothing";
+  EXPECT_TRUE(PumpUntil([&] { return Counted(Narrow(recorder_.path()) + "=1\r\n"); }, 5s))
+      << "Paint was not counted";
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s)) << "the launcher stayed";
 
   // Shown again: the same results.
