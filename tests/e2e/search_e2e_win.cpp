@@ -139,6 +139,9 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   EXPECT_TRUE(PumpUntil([&] { return Counted(Narrow(recorder_.path()) + "=1\r\n"); }, 5s))
       << "Paint was not counted";
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) == FALSE; }, 5s)) << "the launcher stayed";
+  // The started program may still take the focus as it comes up, which would
+  // hide the launcher again: let it settle first.
+  PumpFor(2000ms);
 
   // Shown again: the same results.
   PostMessageW(window_, kToggleMessage, 0, 0);
