@@ -108,6 +108,7 @@ class BenchLauncher final : public LauncherControl {
   void ShowLauncher() override {}
   void BeforeShow() override {}
   void HideLauncher() override {}
+  void ToggleLauncher() override {}
   void Relayout() override {}
   void RefreshBackground() override {}
   [[noreturn]] void Exit() override { std::abort(); }

@@ -33,6 +33,7 @@ class RecordingLauncher final : public LauncherControl {
   void ShowLauncher() override {}
   void BeforeShow() override {}
   void HideLauncher() override { ++hides; }
+  void ToggleLauncher() override {}
   void Relayout() override {}
   void RefreshBackground() override {}
   [[noreturn]] void Exit() override { std::abort(); }
