@@ -12,6 +12,9 @@
 namespace nimbril {
 
 inline constexpr std::wstring_view kSettingsSection = L"Root";
+// No update server is published yet: a name that never resolves keeps every check
+// on this machine until one is.
+inline constexpr std::wstring_view kDefaultUpdateServer = L"https://update.nimbril.invalid";
 
 struct LauncherSettings {
   bool EnabledAutoBackupWhenExists = true;
@@ -73,6 +76,7 @@ struct LauncherSettings {
   bool AutoArrangeIcons = true;
   int PageIndicatorBottomOffset = 30;
   std::wstring LangName = L"Default";
+  std::wstring UpdateServer{kDefaultUpdateServer};  // only an https:// address is asked
 };
 
 // Reads every key of the key table with its read default; keys found at their

@@ -135,6 +135,7 @@ inline constexpr IntSetting searchBoxOffsetY{L"searchBoxOffsetY", &LS::searchBox
 inline constexpr BoolSetting AutoArrangeIcons{L"AutoArrangeIcons", &LS::AutoArrangeIcons, true};
 inline constexpr IntSetting PageIndicatorBottomOffset{L"PageIndicatorBottomOffset", &LS::PageIndicatorBottomOffset, 30, IntStorage::kDropDefault, kIndicatorStrip};
 inline constexpr TextSetting LangName{L"LangName", &LS::LangName, L"Default"};
+inline constexpr TextSetting UpdateServer{L"UpdateServer", &LS::UpdateServer, kDefaultUpdateServer};
 
 using AnySetting = std::variant<const BoolSetting*, const IntSetting*, const FloatSetting*, const TextSetting*>;
 
@@ -155,6 +156,7 @@ inline constexpr AnySetting kAll[] = {
     &HotScreenCornerDelay, &IsDeskMode, &AutoStart, &AutoCloseUpFolderAfterClick, &IconSize,
     &CustomIconSize, &IconVertSpace, &itemCountEveryRow, &rowCountEveryPage, &pageMarginsLeft,
     &pageMarginsTop, &searchBoxOffsetY, &AutoArrangeIcons, &PageIndicatorBottomOffset, &LangName,
+    &UpdateServer,
 };
 
 }  // namespace setting

@@ -49,7 +49,7 @@ TEST(SettingKeys, DefaultsAreTheFieldDefaultsOfLauncherSettings) {
 }
 
 TEST(SettingKeys, EveryKeyHasItsOwnNameAndField) {
-  EXPECT_EQ(std::size(setting::kAll), 59u);
+  EXPECT_EQ(std::size(setting::kAll), 60u);
   std::set<std::wstring> names;
   std::set<const void*> fields;
   const LauncherSettings settings;
