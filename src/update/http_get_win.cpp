@@ -119,8 +119,11 @@ std::wstring AnsweringUrl(HINTERNET request) {
   return url;
 }
 
-bool StartsWithHttps(const std::wstring& url) {
-  return url.size() >= 8 && _wcsnicmp(url.c_str(), L"https://", 8) == 0;
+// A redirect that ended on plain http. The policy set on the session already
+// refuses one; this holds even where a system would not apply the policy. (Not
+// every WinHTTP reports the address, so an empty answer passes.)
+bool LandedOnPlainHttp(const std::wstring& url) {
+  return url.size() >= 7 && _wcsnicmp(url.c_str(), L"http://", 7) == 0;
 }
 
 HttpGetResult Fail(DWORD error = GetLastError()) {
@@ -151,13 +154,16 @@ HttpGetResult Download(const std::wstring& url, const HttpGetOptions& options, H
                                          WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE | WINHTTP_FLAG_REFRESH);
   if (!request) return Fail();
   if (!handles.Keep(kRequest, request)) return Fail(ERROR_WINHTTP_OPERATION_CANCELLED);
+  // The wait for the answer's headers has a limit of its own (90 s by default).
+  DWORD response_ms = options.receive_timeout_ms;
+  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_ms, sizeof(response_ms));
 
   if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
       !WinHttpReceiveResponse(request, nullptr)) {
     return Fail();
   }
   if (handles.abandoned()) return Fail(ERROR_WINHTTP_OPERATION_CANCELLED);
-  if (!StartsWithHttps(AnsweringUrl(request))) return Fail(ERROR_WINHTTP_REDIRECT_FAILED);
+  if (LandedOnPlainHttp(AnsweringUrl(request))) return Fail(ERROR_WINHTTP_REDIRECT_FAILED);
 
   HttpGetResult result;
   DWORD status_bytes = sizeof(result.status);

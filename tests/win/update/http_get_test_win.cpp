@@ -50,7 +50,7 @@ TEST_F(HttpGetTest, WhatTheServerAnswers) {
   };
   for (const Case& c : cases) {
     const HttpGetResult result = HttpGetNow(Url(c.update_case, c.trusted), Options());
-    EXPECT_EQ(result.completed, c.completed) << c.update_case << " trusted=" << c.trusted;
+    EXPECT_EQ(result.completed, c.completed) << c.update_case << " trusted=" << c.trusted << " error " << result.error;
     if (c.completed) {
       EXPECT_EQ(result.status, c.status) << c.update_case;
     } else {

@@ -4,6 +4,7 @@ add_executable(open_recorder WIN32 "${PROJECT_SOURCE_DIR}/tools/open_recorder/op
 target_compile_definitions(open_recorder PRIVATE UNICODE _UNICODE)
 target_link_options(open_recorder PRIVATE -static -municode)
 add_dependencies(win_update open_recorder)
+target_link_libraries(win_update PRIVATE crypt32)
 
 set(update_server_dir "${CMAKE_CURRENT_BINARY_DIR}/update_server")
 add_test(NAME update.server.start
