@@ -59,7 +59,11 @@ class UpdateCheckTest : public ::testing::Test {
 
   HWND WaitForBox(std::chrono::milliseconds timeout) {
     HWND box = nullptr;
-    PumpUntil([&] { return (box = FindWindowOfProcess(L"#32770", launcher_.id())) != nullptr; }, timeout);
+    // A box counts once its text is in place.
+    PumpUntil([&] {
+      box = FindWindowOfProcess(L"#32770", launcher_.id());
+      return box != nullptr && !BoxText(box).empty();
+    }, timeout);
     return box;
   }
   static std::wstring BoxText(HWND box) {
