@@ -3,8 +3,11 @@
 // the recorder stands in for the browser and for a user's updater.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/launcher_settings.h"
 #include "base/text.h"
@@ -196,6 +199,36 @@ TEST_F(UpdateCheckTest, ASilentServerNeverHoldsTheLauncherUp) {
   SendCopyData(window_, "exit");
   EXPECT_TRUE(launcher_.WaitForExit(10s)) << "exit waited for the download";
   window_ = nullptr;
+}
+
+// Figures, not a test (run with --gtest_also_run_disabled_tests): the launcher's
+// message round trip while idle and while a check waits on a silent server.
+TEST_F(UpdateCheckTest, DISABLED_RoundTripWhileACheckWaits) {
+  const auto round_trips = [&](const char* what) {
+    std::vector<double> micros;
+    for (int i = 0; i < 200; ++i) {
+      LARGE_INTEGER start, end, frequency;
+      QueryPerformanceFrequency(&frequency);
+      QueryPerformanceCounter(&start);
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+      QueryPerformanceCounter(&end);
+      micros.push_back(1e6 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);
+      Sleep(5);
+    }
+    std::sort(micros.begin(), micros.end());
+    std::printf("%s: median %.0f us, 90th %.0f us, max %.0f us\n", what, micros[micros.size() / 2],
+                micros[micros.size() * 9 / 10], micros.back());
+  };
+  StartWith(server_->Server(L"silent"), /*auto_check=*/false);
+  PumpFor(3s);
+  round_trips("idle");
+  RequestCheck();
+  RequestCheck();
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->Requests().find("/silent/update/checkupdate.txt") != std::string::npos;
+  }, 20s));
+  round_trips("two checks waiting");
 }
 
 TEST_F(UpdateCheckTest, NoRequestAtAllWhenTheAutomaticCheckIsOff) {
