@@ -4,7 +4,8 @@
 # https_server.py (bounded by timeout) until stop ends it.
 set -euo pipefail
 action=$1
-dir=$2
+mkdir -p "$2"
+dir=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
 stop() {
@@ -33,7 +34,8 @@ case "$action" in
       -addext "subjectAltName=DNS:localhost" -keyout untrusted.key -out untrusted.pem 2>/dev/null
     setsid timeout 1800 python3 "$here/https_server.py" "$dir" >server.log 2>&1 </dev/null &
     echo $! > server.pid
-    for _ in $(seq 1 100); do
+    # A loaded machine may take a while to start python.
+    for _ in $(seq 1 300); do
       [ -s ports.txt ] && exit 0
       sleep 0.1
     done
