@@ -12,6 +12,9 @@
 namespace nimbril {
 
 inline constexpr std::wstring_view kSettingsSection = L"Root";
+// No update server is published yet: a name that never resolves keeps every check
+// on this machine until one is.
+inline constexpr std::wstring_view kDefaultUpdateServer = L"https://update.nimbril.invalid";
 
 struct LauncherSettings {
   bool EnabledAutoBackupWhenExists = true;
@@ -75,6 +78,7 @@ struct LauncherSettings {
   std::wstring LangName = L"Default";
   // Search also lists initials and near misses after the plain matches.
   bool EnabledTolerantSearch = true;
+  std::wstring UpdateServer{kDefaultUpdateServer};  // only an https:// address is asked
 };
 
 // Reads every key of the key table with its read default; keys found at their

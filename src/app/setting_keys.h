@@ -136,6 +136,7 @@ inline constexpr BoolSetting AutoArrangeIcons{L"AutoArrangeIcons", &LS::AutoArra
 inline constexpr IntSetting PageIndicatorBottomOffset{L"PageIndicatorBottomOffset", &LS::PageIndicatorBottomOffset, 30, IntStorage::kDropDefault, kIndicatorStrip};
 inline constexpr TextSetting LangName{L"LangName", &LS::LangName, L"Default"};
 inline constexpr BoolSetting EnabledTolerantSearch{L"EnabledTolerantSearch", &LS::EnabledTolerantSearch, true};
+inline constexpr TextSetting UpdateServer{L"UpdateServer", &LS::UpdateServer, kDefaultUpdateServer};
 
 using AnySetting = std::variant<const BoolSetting*, const IntSetting*, const FloatSetting*, const TextSetting*>;
 
@@ -157,6 +158,7 @@ inline constexpr AnySetting kAll[] = {
     &CustomIconSize, &IconVertSpace, &itemCountEveryRow, &rowCountEveryPage, &pageMarginsLeft,
     &pageMarginsTop, &searchBoxOffsetY, &AutoArrangeIcons, &PageIndicatorBottomOffset, &LangName,
     &EnabledTolerantSearch,
+    &UpdateServer,
 };
 
 }  // namespace setting

@@ -19,6 +19,8 @@ enum LauncherCommand : WORD {
   kCmdRefreshBackground = 0x7105,
   kCmdBackgroundBlur = 0x7106,
   kCmdAutoArrangeIconsByUsage = 0x7120,
+  // "Online Update"; other programs post it too, so the value never changes.
+  kCmdOnlineUpdate = 0x7301,
 };
 
 }  // namespace nimbril

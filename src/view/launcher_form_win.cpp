@@ -92,6 +92,8 @@ void TfrmVeltrane::BuildParts() {
   activation_ = std::make_unique<ActivationTriggers>(hwnd, state_, *this, no_options_dialog_, grid.PagesContainer());
   activation_->ApplyActivationSettings();
   app_events_ = std::make_unique<ApplicationEvents>(hwnd, *view_);
+  update_ = std::make_unique<UpdateCheck>(hwnd, state_);
+  update_->StartTimer();
   modes_->ApplyAtCreation();
   // Window effects, memory and the monitor watch close the creation.
   ExcludeFromPeek(hwnd);
@@ -257,6 +259,9 @@ void TfrmVeltrane::OnCommand(WORD id) {
       break;
     case kCmdAutoArrangeIconsByUsage:  // AutoArrangeIconsByUsage1Click
       if (arranger_) SetAutoArrangeIconsByUsage(!s.AutoArrangeIconsByUsage, *arranger_, view_->Grid().CurrentPage());
+      break;
+    case kCmdOnlineUpdate:
+      update_->Update1Click();
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 #include "activation/application_events_win.h"
 #include "activation/options_dialog_query.h"
 #include "toolkit/host/bound_window_win.h"
+#include "update/update_check_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
 #include "usage/usage_files_win.h"
@@ -124,6 +125,7 @@ class TfrmVeltrane final : public LauncherControl {
   std::unique_ptr<ActivationTriggers> activation_;
   std::unique_ptr<ApplicationEvents> app_events_;
   std::unique_ptr<SearchPanel> search_;
+  std::unique_ptr<UpdateCheck> update_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

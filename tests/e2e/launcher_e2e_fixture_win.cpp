@@ -23,6 +23,9 @@ std::string Narrow(const std::wstring& ascii) {
 
 LauncherEndToEnd::LauncherEndToEnd() {
   CreateDirectoryW((install_.data_root() + L"Shortcuts").c_str(), nullptr);
+  // No update check: these tests never talk to a network (the update tests bring
+  // their own server). A test that writes its own settings replaces this.
+  WriteBytes(install_.settings_file(), "\xFF\xFE" + Utf16Le("[Root]\r\nAutoCheckNewVersion=0\r\n"));
 }
 
 void LauncherEndToEnd::TearDown() {

@@ -35,7 +35,7 @@ constexpr const wchar_t* kEveryKeyAtItsDefault =
     L"AutoStart=1\r\nAutoCloseUpFolderAfterClick=0\r\nIconSize=60\r\nCustomIconSize=60\r\n"
     L"IconVertSpace=35\r\nitemCountEveryRow=7\r\nrowCountEveryPage=5\r\npageMargins.Left=100\r\n"
     L"pageMargins.Top=110\r\nsearchBoxOffsetY=20\r\nAutoArrangeIcons=1\r\nPageIndicatorBottomOffset=30\r\n"
-    L"LangName=Default\r\nEnabledTolerantSearch=1\r\n";
+    L"LangName=Default\r\nEnabledTolerantSearch=1\r\nUpdateServer=https://update.nimbril.invalid\r\n";
 
 TEST(LauncherSettings, EveryKeyAtItsDefaultLeavesTheFile) {
   SettingsStore store = StoreOf(kEveryKeyAtItsDefault);
@@ -69,7 +69,7 @@ TEST(LauncherSettings, EveryKeyIsReadUnderItsName) {
       L"AutoStart=0\r\nAutoCloseUpFolderAfterClick=1\r\niconsize=48\r\nCustomIconSize=52\r\n"
       L"IconVertSpace=40\r\nitemCountEveryRow=8\r\nrowCountEveryPage=4\r\npageMargins.left=80\r\n"
       L"PAGEMARGINS.TOP=90\r\nsearchBoxOffsetY=10\r\nAutoArrangeIcons=0\r\nPageIndicatorBottomOffset=40\r\n"
-      L"LangName=Deutsch\r\nEnabledTolerantSearch=0\r\n");
+      L"LangName=Deutsch\r\nEnabledTolerantSearch=0\r\nUpdateServer=https://localhost:8443\r\n");
   const LauncherSettings s = ReadLauncherSettings(store);
   LauncherSettings e;
   e.EnabledAutoBackupWhenExists = false;
@@ -132,6 +132,7 @@ TEST(LauncherSettings, EveryKeyIsReadUnderItsName) {
   e.PageIndicatorBottomOffset = 40;
   e.LangName = L"Deutsch";
   e.EnabledTolerantSearch = false;
+  e.UpdateServer = L"https://localhost:8443";
 
 #define EXPECT_FIELD(f) EXPECT_EQ(s.f, e.f) << #f
   EXPECT_FIELD(EnabledAutoBackupWhenExists);
@@ -194,9 +195,10 @@ TEST(LauncherSettings, EveryKeyIsReadUnderItsName) {
   EXPECT_FIELD(PageIndicatorBottomOffset);
   EXPECT_FIELD(LangName);
   EXPECT_FIELD(EnabledTolerantSearch);
+  EXPECT_FIELD(UpdateServer);
 #undef EXPECT_FIELD
   // Nothing at its default, so nothing was removed.
-  EXPECT_EQ(store.document().KeyNames(L"Root").size(), 60u);
+  EXPECT_EQ(store.document().KeyNames(L"Root").size(), 61u);
 }
 
 TEST(LauncherSettings, AFreshStartWritesOnlyWhatChanged) {

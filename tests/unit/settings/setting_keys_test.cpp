@@ -49,7 +49,7 @@ TEST(SettingKeys, DefaultsAreTheFieldDefaultsOfLauncherSettings) {
 }
 
 TEST(SettingKeys, EveryKeyHasItsOwnNameAndField) {
-  EXPECT_EQ(std::size(setting::kAll), 60u);
+  EXPECT_EQ(std::size(setting::kAll), 61u);
   std::set<std::wstring> names;
   std::set<const void*> fields;
   const LauncherSettings settings;
