@@ -145,12 +145,16 @@ TEST_F(ChannelEndToEnd, FiveStartsAtOnceMakeOneLauncherWithFiveItems) {
     starts.push_back(std::make_unique<LauncherProcess>());
     ASSERT_TRUE(starts.back()->Start(install_.exe(), L"\"" + file + L"\""));
   }
-  int still_running = 0;
+  auto running = [&] {
+    int n = 0;
+    for (auto& start : starts) n += start->running() ? 1 : 0;
+    return n;
+  };
+  // Four hand over and end; the one that took the instance stays.
+  PumpUntil([&] { return running() <= 1; }, 30s);
+  const int still_running = running();
   for (auto& start : starts) {
-    if (!start->WaitForExit(30s)) {
-      ++still_running;
-      window_ = start->WaitForWindow(1s);
-    }
+    if (start->running()) window_ = start->WaitForWindow(5s);
   }
   EXPECT_EQ(still_running, 1) << "one launcher, the others handed over";
   for (const std::wstring& file : files) EXPECT_TRUE(ItemsHold(file)) << WideToUtf8(file);
