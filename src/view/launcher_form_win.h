@@ -135,7 +135,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
 
   // Stand-ins for the parts that have not joined the launcher yet.
   NoOverlays no_overlays_;
-  NoTrayIcon no_tray_icon_;
   NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
   NoOptionsDialog no_options_dialog_;
