@@ -2,6 +2,12 @@
 // at once and a flood of messages.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 
 #include <memory>
 #include <set>
@@ -49,6 +55,12 @@ int CountPath(const std::vector<SavedItem>& items, const std::wstring& path) {
 }
 
 bool Touch(const std::wstring& file) { return WriteBytes(file, "x"); }
+
+SIZE_T WorkingSet(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  return GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.WorkingSetSize : 0;
+}
 
 class ChannelEndToEnd : public LauncherEndToEnd {
  protected:
@@ -175,19 +187,37 @@ TEST_F(ChannelEndToEnd, AFloodLeavesTheLauncherAnsweringAndItsFileSound) {
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(Touch(Folder() + L"f" + std::to_wstring(i) + L".txt"));
   const HWND target = window_;
   const std::wstring folder = Folder();
+  const SIZE_T working_set_before = WorkingSet(launcher_.handle());
+  // Answer times are printed as an indication, never asserted: the machine is shared.
+  std::atomic<long long> slowest_answer_us{0};
   std::vector<std::thread> senders;
   for (int t = 0; t < kThreads; ++t) {
-    senders.emplace_back([=] {
+    senders.emplace_back([=, &slowest_answer_us] {
       for (int i = 0; i < kPerThread; ++i) {
         const std::wstring path = folder + L"f" + std::to_wstring((t * kPerThread + i) % 40) + L".txt";
+        const auto start = std::chrono::steady_clock::now();
         SendCopyData(target, EncodeCommandText(path));
+        const long long us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        long long seen = slowest_answer_us.load();
+        while (us > seen && !slowest_answer_us.compare_exchange_weak(seen, us)) {
+        }
       }
     });
   }
   // A toggle while the flood runs is answered.
+  PumpFor(50ms);
   DWORD_PTR answer = 0;
+  const auto toggle_start = std::chrono::steady_clock::now();
   EXPECT_NE(SendMessageTimeoutW(window_, 41056, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+  const auto toggle_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - toggle_start).count();
   for (std::thread& sender : senders) sender.join();
+  PumpFor(2s);  // the queue drains
+  const SIZE_T working_set_after = WorkingSet(launcher_.handle());
+  std::printf("flood: slowest answer %.1f ms, toggle answered in %lld ms, working set %+.1f MB\n",
+              slowest_answer_us.load() / 1000.0, static_cast<long long>(toggle_ms),
+              (static_cast<double>(working_set_after) - static_cast<double>(working_set_before)) / (1024.0 * 1024.0));
   SendCopyData(window_, "exit");
   ASSERT_TRUE(launcher_.WaitForExit(60s)) << "the launcher did not end on exit";
   window_ = nullptr;
