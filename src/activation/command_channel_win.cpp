@@ -87,7 +87,7 @@ void CommandChannel::RunBatch() {
   if (!paths.empty()) {
     GuardCallback([&] { actions_.AddPathsFromChannel(paths); });
     if (GuardCallback([this] { return actions_.ContinueNewItemIcons(); }, false)) {
-      SetTimer(window_, kChannelIconTimerId, 100, nullptr);
+      SetTimer(window_, kChannelIconTimerId, kNewItemIconTurnMs, nullptr);
     }
   }
 }

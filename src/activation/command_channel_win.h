@@ -33,6 +33,7 @@ class ChannelActions {
 
 inline constexpr UINT kMsgRunChannelCommands = WM_APP + 21;
 inline constexpr UINT_PTR kChannelIconTimerId = 0x7A12;
+inline constexpr UINT kNewItemIconTurnMs = 50;
 
 class CommandChannel {
  public:

@@ -13,6 +13,9 @@ namespace nimbril {
 namespace {
 // Icon tasks of new items running at once; the rest wait for their turn.
 constexpr int kMaxNewItemIconTasks = 4;
+// A shell icon is taken on this thread before its task converts it: a few per turn
+// keep the launcher answering while a flood of new items gets its icons.
+constexpr int kMaxNewItemIconsPerTurn = 2;
 }  // namespace
 
 int NewItemsAdder::AddPaths(const std::vector<std::wstring>& paths) {
@@ -58,11 +61,14 @@ bool NewItemsAdder::ContinueIcons() {
   const IconFolders folders = AppIconFolders();
   const DiskIconFiles disk;
   auto resolve = [&](const std::wstring& path) { return ResolveItemPath(path, folders.links); };
-  while (!waiting_icons_.empty() && icons->Worker().PendingTasks() < kMaxNewItemIconTasks) {
+  int started = 0;
+  while (!waiting_icons_.empty() && started < kMaxNewItemIconsPerTurn &&
+         icons->Worker().PendingTasks() < kMaxNewItemIconTasks) {
     const std::shared_ptr<TscItemData> item = waiting_icons_.front().lock();
     waiting_icons_.pop_front();
     if (!item) continue;  // deleted meanwhile
     (void)icons->ApplyNewItemIcon(*item, ChooseNewItemIcon(item->icon, item->path, folders, disk, resolve));
+    ++started;
   }
   return !waiting_icons_.empty();
 }
