@@ -7,6 +7,7 @@
 
 #include "app/paths.h"
 #include "app/settings.h"
+#include "app/settings_values.h"
 #include "base/callback_guard.h"
 #include "base/module_path_win.h"
 #include "view/launcher_form_win.h"
@@ -23,11 +24,14 @@ void ProcessPendingMessages() {
   }
 }
 
-void StartReplacement(HWND owner, bool was_showing) {
+// True when the new process started.
+bool StartReplacement(HWND owner, bool was_showing) {
   std::wstring parameters = L"\"needrestart\"";
   if (!was_showing) parameters += L" start";
   const std::wstring file = ModuleFilePath();
-  ShellExecuteW(owner, L"open", file.c_str(), parameters.c_str(), Paths().ProgramFolder.c_str(), SW_SHOW);
+  const HINSTANCE started =
+      ShellExecuteW(owner, L"open", file.c_str(), parameters.c_str(), Paths().ProgramFolder.c_str(), SW_SHOW);
+  return reinterpret_cast<INT_PTR>(started) > 32;
 }
 
 }  // namespace
@@ -40,7 +44,12 @@ void ShutdownProgram(bool restart) {
     // Before anything slow: no gesture, hook or hotkey may act on a launcher on its way out.
     if (form && form->Activation()) form->Activation()->Stop();
     const bool was_showing = form && form->showing();
-    if (form && form->View()) form->View()->SetClosing();  // icon loops stop, nothing waits for them
+    // A restart that fails leaves this launcher running, so its icon loops go on until
+    // the new process is there.
+    if (!restart && form && form->View()) form->View()->SetClosing();  // nothing waits for the loops
+    GuardCallback([&] {
+      if (form && form->Tray()) form->Tray()->Icon().Hide();
+    });
     GuardCallback([] { ProcessPendingMessages(); });
     // A failed save must not stop the exit.
     GuardCallback([] { (void)FlushSettings(); });
@@ -53,7 +62,24 @@ void ShutdownProgram(bool restart) {
     GuardCallback([&] {
       if (form) form->FinishUsageWrites();
     });
-    if (restart) GuardCallback([&] { StartReplacement(form ? form->hwnd() : nullptr, was_showing); });
+    GuardCallback([&] {
+      if (form && CurrentSettings().EnabledAutoBackupWhenExists) form->ExitBackupStep().BackupOnExit();
+    });
+    GuardCallback([&] {
+      if (form) form->DragWindow().FreeDragWindow();
+    });
+    if (restart) {
+      const bool started =
+          GuardCallback([&] { return StartReplacement(form ? form->hwnd() : nullptr, was_showing); }, false);
+      if (!started) {
+        running = false;
+        GuardCallback([&] {
+          if (form && form->Tray()) form->Tray()->Icon().ShowTrayIcon();
+          if (form && form->Activation()) form->Activation()->ApplyActivationSettings();
+        });
+        return;
+      }
+    }
   }
   TerminateProcess(GetCurrentProcess(), 0);
   ExitProcess(0);

@@ -32,7 +32,10 @@ Command ClassifyCommand(std::wstring_view text) {
   if (StartsWithNoCase(t, L"blurover:")) {
     return {CommandKind::kBlurOver, std::wstring(t.substr(t.find(L':') + 1))};
   }
-  if (t.find(L':') == std::wstring_view::npos) return {CommandKind::kShowWithTray, {}};
+  // A UNC path names a file without any ":".
+  if (t.find(L':') == std::wstring_view::npos && !t.starts_with(L"\\\\")) {
+    return {CommandKind::kShowWithTray, {}};
+  }
   return {CommandKind::kAddPath, std::wstring(t)};
 }
 

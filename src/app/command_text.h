@@ -24,8 +24,8 @@ enum class CommandKind {
   kExit,          // begins with "exit": end the program
   kOptions,       // exactly "options": open the options dialog
   kBlurOver,      // begins with "blurover:": a ready-made blurred background picture
-  kShowWithTray,  // no ":" at all (also empty): show the launcher and its tray icon
-  kAddPath,       // anything else: a path to add as a new item
+  kShowWithTray,  // no ":" at all (also empty) and no UNC path: show the launcher and its tray icon
+  kAddPath,       // anything else: a path to add as a new item, once it passes the channel's rules
 };
 
 struct Command {

@@ -9,6 +9,8 @@ namespace nimbril {
 namespace {
 // A hung launcher must not hang every further start with it.
 constexpr UINT kSendTimeoutMs = 15000;
+constexpr DWORD kWaitForWindowMs = 10000;
+constexpr DWORD kWaitStepMs = 100;
 }
 
 InstanceMutex CreateInstanceMutex() {
@@ -38,6 +40,15 @@ void SendTextToWindowClass(std::wstring_view class_name, std::wstring_view text)
   SendTextToWindow(FindWindowW(name.c_str(), nullptr), text);
 }
 
-void ForwardToRunningInstance(std::wstring_view text) { SendTextToWindowClass(kLauncherClassName, text); }
+void ForwardToRunningInstance(std::wstring_view text) {
+  // Started together with the first launcher (Send-To on several files): its window
+  // may not be there yet.
+  HWND window = FindWindowW(kLauncherClassName, nullptr);
+  for (DWORD waited = 0; !window && waited < kWaitForWindowMs; waited += kWaitStepMs) {
+    Sleep(kWaitStepMs);
+    window = FindWindowW(kLauncherClassName, nullptr);
+  }
+  SendTextToWindow(window, text);
+}
 
 }  // namespace nimbril

@@ -73,6 +73,8 @@ int RunNimbril(HINSTANCE instance) {
         GuardCallback([] { InstallStockIcons(); });
         static TfrmVeltrane form;
         if (!form.Create(instance)) return 1;
+        // A first start with a path (Send-To with no launcher running) adds it.
+        if (!mutex.already_existed) form.ReceiveOwnArgument(first);
         if (!start_hidden) form.FormShow();
         return RunMessageLoop();
       },

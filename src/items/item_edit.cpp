@@ -39,7 +39,7 @@ std::shared_ptr<TscItemData> AddItem(ItemsStore& store, ItemLoadContext& context
   std::wstring path = request.path;
   if (IsLinkToCopy(path) && env.copy_into_links) {
     const std::wstring name(ItemFileName(path));
-    if (env.copy_into_links(path, name)) path = name;
+    if (std::optional<std::wstring> copied = env.copy_into_links(path, name)) path = *copied;
   }
   doc.WriteAttrString(e, "path", path, L"");
   doc.WriteAttrString(e, "text", request.caption.empty() ? CaptionFromPath(path) : request.caption, L"");
@@ -55,7 +55,7 @@ std::shared_ptr<TscItemData> AddItem(ItemsStore& store, ItemLoadContext& context
   }
   doc.WriteAttrString(e, "icon", icon, L"");
 
-  (void)store.SaveItemsIfModified();  // a failure keeps the mark: the next save retries
+  if (!request.defer_save) (void)store.SaveItemsIfModified();  // a failure keeps the mark: the next save retries
   return LoadItemNode(context, e, items, false, nullptr);
 }
 

@@ -4,6 +4,7 @@
 // the item's settings.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,16 @@ struct AddItemRequest {
   std::wstring icon;       // relative to the icon folder or full; empty for the usual choice
   std::wstring arguments;
   std::wstring caption;    // empty: taken from the path
+  bool defer_save = false;  // one of a batch: the caller saves once after the last
 };
 
 // What adding needs to ask the machine.
 struct AddItemEnvironment {
-  // Copies a shortcut file into the links folder under file_name, replacing a file of
-  // that name; false when the copy failed.
-  std::function<bool(const std::wstring& source, const std::wstring& file_name)> copy_into_links;
+  // Copies a shortcut file into the links folder under file_name or, when a different
+  // file of that name is there, a free numbered name; the name it lies under, or
+  // nullopt when the copy failed.
+  std::function<std::optional<std::wstring>(const std::wstring& source, const std::wstring& file_name)>
+      copy_into_links;
   std::function<bool(const std::wstring& path)> folder_exists;
 };
 

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "base/xml.h"
 #include "items/default_items.h"
+#include "items/link_names.h"
 
 namespace nimbril {
 
@@ -57,11 +58,29 @@ void CreateDefaultItemsFile(ItemsDocument& document, int items_per_page) {
   FillDefaultItems(document, items_per_page, top, accessories, Translate(L"Accessories"));
 }
 
-bool CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
-                        const std::wstring& file_name) {
-  const std::wstring target = links_folder + file_name;
-  if (EqualsNoCase(source, target)) return nimbril::FileExists(target);
-  return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+std::optional<std::wstring> CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
+                                               const std::wstring& file_name) {
+  if (EqualsNoCase(source, links_folder + file_name)) {
+    if (nimbril::FileExists(source)) return file_name;
+    return std::nullopt;
+  }
+  // Shortcut files are small; a larger one is compared as different.
+  constexpr std::size_t kMaxCompareBytes = 4 * 1024 * 1024;
+  const std::optional<std::string> wanted = ReadFileBytes(source, kMaxCompareBytes);
+  if (!wanted) return std::nullopt;
+  const std::optional<LinkNameChoice> choice = ChooseLinkName(file_name, [&](const std::wstring& name) {
+    const std::wstring target = links_folder + name;
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return LinkNameState::kFree;
+    const std::optional<std::string> present = ReadFileBytes(target, kMaxCompareBytes);
+    return present && *present == *wanted ? LinkNameState::kIdentical : LinkNameState::kDifferent;
+  });
+  if (!choice) return std::nullopt;
+  if (choice->copy_needed) {
+    const std::wstring target = links_folder + choice->name;
+    // Never over a file that appeared meanwhile.
+    if (!CopyFileW(source.c_str(), target.c_str(), TRUE)) return std::nullopt;
+  }
+  return choice->name;
 }
 
 AddItemEnvironment MakeAddItemEnvironment(const std::wstring& links_folder) {

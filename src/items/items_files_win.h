@@ -1,5 +1,6 @@
 #pragma once
 // The items file on a real disk, and the other machine services the items need.
+#include <optional>
 #include <string>
 
 #include "items/item_edit.h"
@@ -28,10 +29,11 @@ std::wstring NewFolderGuid();
 // items_per_page to a page; the accessories folder gets the translated caption.
 void CreateDefaultItemsFile(ItemsDocument& document, int items_per_page);
 
-// Copies a dropped shortcut file into links_folder under file_name, replacing a
-// file of that name. True when the links folder holds it afterwards.
-bool CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
-                        const std::wstring& file_name);
+// Copies a dropped shortcut file into links_folder under file_name; a different
+// file of that name is kept and the copy takes a free numbered name, an identical
+// one is reused. The name it lies under, or nullopt when the copy failed.
+std::optional<std::wstring> CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
+                                               const std::wstring& file_name);
 
 // The environment AddItem uses on this machine.
 AddItemEnvironment MakeAddItemEnvironment(const std::wstring& links_folder);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "menus/update_check_entry.h"
 #include "toolkit/host/bound_window_win.h"
 #include "toolkit/timer.h"
 #include "update/http_get_win.h"
@@ -17,14 +18,14 @@ namespace nimbril {
 
 enum class UpdateCheckKind : int { kAutomatic = 1, kRequestedByUser = 2 };
 
-class UpdateCheck {
+class UpdateCheck final : public UpdateCheckEntry {
  public:
   static constexpr std::uint32_t kFirstCheckDelayMs = 1000;
 
   // `owner` owns the boxes and the pages opened; `state` tells when closing began.
   UpdateCheck(HWND owner, const LauncherState& state);
   // Abandons every check still running.
-  ~UpdateCheck();
+  ~UpdateCheck() override;
   UpdateCheck(const UpdateCheck&) = delete;
   UpdateCheck& operator=(const UpdateCheck&) = delete;
 
@@ -33,7 +34,8 @@ class UpdateCheck {
   // Starts one check; nothing when the update server is no https address.
   void StartUpdateCheck(UpdateCheckKind kind);
   // "Online Update".
-  void Update1Click() { StartUpdateCheck(UpdateCheckKind::kRequestedByUser); }
+  bool Available() const override { return true; }
+  void Update1Click() override { StartUpdateCheck(UpdateCheckKind::kRequestedByUser); }
 
   // Checks started and not answered yet.
   std::size_t RunningChecks() const { return checks_.size(); }

@@ -1,12 +1,17 @@
 #include "view/launcher_form_win.h"
 
-#include "activation/command_channel_win.h"
 #include "activation/shutdown_win.h"
 #include "app/app_title.h"
 #include "app/paths.h"
 #include "app/message_box_win.h"
 #include "app/settings.h"
 #include "app/settings_values.h"
+#include "app/command_text.h"
+#include "app/language.h"
+#include "app/version_win.h"
+#include "menus/menu_model.h"
+#include "toolkit/image_codec_win.h"
+#include "toolkit/scene/image_node.h"
 #include "app/single_instance_win.h"
 #include "base/callback_guard.h"
 #include "base/handles_win.h"
@@ -26,6 +31,7 @@ constexpr COLORREF kBackdrop = RGB(24, 26, 32);
 TfrmVeltrane* LauncherForm() { return g_form; }
 
 TfrmVeltrane::~TfrmVeltrane() {
+  if (language_handler_) RemoveLanguageChangedHandler(language_handler_);
   window_.Destroy();
   if (g_form == this) g_form = nullptr;
 }
@@ -43,6 +49,8 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   HWND hwnd = window_.get();
   g_form = this;
   SetMessageBoxOwner(hwnd);
+  // Orders from other programs wait in the channel's queue until the items are there.
+  channel_ = std::make_unique<CommandChannel>(hwnd, *this);
 
   // Creation order: flags, title, then every setting into the process-wide values,
   // applying the autostart entry at once.
@@ -59,9 +67,15 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   view_->SetUsageRanking(&usage_->Ranking());
   if (!view_->Attach(hwnd)) {
     view_.reset();
+    BuildTray();
+    TranslateMenus();
     return true;
   }
   BuildParts();
+  TranslateMenus();
+  language_handler_ = AddLanguageChangedHandler([this] { TranslateMenus(); });
+  ready_for_commands_ = true;
+  channel_->Resume();
   return true;
 }
 
@@ -69,7 +83,9 @@ void TfrmVeltrane::BuildParts() {
   HWND hwnd = window_.get();
   LauncherGrid& grid = view_->Grid();
   modes_ = std::make_unique<DisplayModes>(hwnd, *view_, state_, *this);
-  show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, no_tray_icon_,
+  BuildTray();
+  new_items_ = std::make_unique<NewItemsAdder>(*view_);
+  show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, tray_->Icon(),
                                           no_hide_resets_, *this);
   background_ = std::make_unique<BackgroundRefresher>(grid, state_);
   housekeeping_ = std::make_unique<HousekeepingTimers>(state_, *this, grid);
@@ -93,12 +109,110 @@ void TfrmVeltrane::BuildParts() {
   activation_->ApplyActivationSettings();
   app_events_ = std::make_unique<ApplicationEvents>(hwnd, *view_);
   update_ = std::make_unique<UpdateCheck>(hwnd, state_);
+  update_entry_ = update_.get();
   update_->StartTimer();
   modes_->ApplyAtCreation();
   // Window effects, memory and the monitor watch close the creation.
   ExcludeFromPeek(hwnd);
   ApplyWorkingSetLimit(/*loaded=*/true);
   housekeeping_->Start();
+}
+
+void TfrmVeltrane::BuildTray() {
+  tray_ = std::make_unique<TrayPart>(hwnd(), notify_api_, *this);
+  const std::wstring tooltip = std::wstring(kAppTitle) + L" " + ProgramVersionText();
+  tray_->Icon().Create(Paths().ResFolder + L"Images\\tray.ico", tooltip, CurrentSettings().HideTrayIcon);
+}
+
+void TfrmVeltrane::TranslateMenus() {
+  std::vector<MenuModel*> menus;
+  if (tray_) menus.push_back(&tray_->Menu());
+  const MenuTranslator translator{
+      [](std::wstring_view key) { return Translate(key); },
+      [](std::wstring_view entry, std::wstring_view fallback) { return Translate(fallback, kLanguageSection, entry); }};
+  // The shell-entry captions and the new-folder name are taken up by their parts.
+  (void)nimbril::TranslateMenus(menus, translator);
+}
+
+bool TfrmVeltrane::DeskModeOn() const { return CurrentSettings().IsDeskMode; }
+
+bool TfrmVeltrane::HandlerAvailable(MenuHandler handler) const {
+  switch (handler) {
+    case MenuHandler::kOptions2Click:
+      return options_entry_->Available();
+    case MenuHandler::kBackupRestore1Click:
+      return backup_entry_->Available();
+    case MenuHandler::kUpdate1Click:
+      return update_entry_->Available();
+    case MenuHandler::kDeskMode1Click:
+      return modes_ != nullptr;
+    default:
+      return true;
+  }
+}
+
+void TfrmVeltrane::RunMenuHandler(MenuHandler handler, int tag) {
+  switch (handler) {
+    case MenuHandler::kShowVeltrane1Click:
+      ToggleLauncher();
+      break;
+    case MenuHandler::kOptions2Click:
+      options_entry_->Options2Click(tag);
+      break;
+    case MenuHandler::kDeskMode1Click:
+      if (modes_) OnCommand(kCmdDeskMode);
+      break;
+    case MenuHandler::kSilenceMode1Click: {
+      LauncherSettings& s = MutableSettings();
+      s.FullAppSilenceMode = !s.FullAppSilenceMode;
+      (void)SaveSetting(setting::FullAppSilenceMode, s.FullAppSilenceMode);
+      (void)FlushSettings();
+      break;
+    }
+    case MenuHandler::kBackupRestore1Click:
+      backup_entry_->BackupRestore1Click();
+      break;
+    case MenuHandler::kUpdate1Click:
+      update_entry_->Update1Click();
+      break;
+    case MenuHandler::kReLoad1Click:
+      ReLoad1Click();
+      break;
+    case MenuHandler::kClose1Click:
+      Close();
+    case MenuHandler::kNone:
+      break;
+  }
+}
+
+void TfrmVeltrane::ReLoad1Click() {
+  ShutdownProgram(/*restart=*/true);
+  // Still here: the new process could not start, so this launcher carries on.
+  state_.closing = false;
+}
+
+void TfrmVeltrane::ShowFromChannel(bool with_tray_icon) {
+  if (with_tray_icon && tray_) tray_->Icon().ForceShow();
+  if (!showing()) FormShow();
+}
+
+void TfrmVeltrane::ExitFromChannel() { Close(); }
+
+void TfrmVeltrane::ReceiveOwnArgument(const std::wstring& argument) {
+  if (!channel_ || ClassifyCommand(argument).kind != CommandKind::kAddPath) return;
+  channel_->Receive(EncodeCommandText(argument));
+}
+
+void TfrmVeltrane::UseBlurredBackground(const std::wstring& picture) {
+  if (!view_ || !CurrentSettings().BackgroundBlur) return;
+  std::optional<raster::Bitmap> bitmap = DecodeImageFile(picture);
+  if (!bitmap) return;
+  view_->Grid().bgImg().SetBitmap(raster::SharedBitmap::Publish(std::move(*bitmap)));
+  view_->Host().GetScene().InvalidateAll();
+}
+
+void TfrmVeltrane::AddPathsFromChannel(const std::vector<std::wstring>& paths) {
+  if (new_items_) (void)new_items_->AddPaths(paths);
 }
 
 void TfrmVeltrane::FormShow() {
@@ -148,9 +262,14 @@ void TfrmVeltrane::RefreshBackground() {
 }
 
 void TfrmVeltrane::Close() {
+  // Close1Click: the icon goes first, then the window; window mode no longer holds
+  // the close back.
+  if (tray_) tray_->Icon().Hide();
   state_.closing = true;
   FormHide();
+  state_.window_mode = false;
   ShutdownProgram(/*restart=*/false);
+  ExitProcess(0);  // not reached: only a restart comes back
 }
 
 LRESULT CALLBACK TfrmVeltrane::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
@@ -188,9 +307,15 @@ bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
     *result = 0;
     return true;
   }
+  if (tray_ && tray_->Icon().HandleMessage(msg, wp, lp, result)) return true;
+  if (channel_ && channel_->HandleMessage(msg, wp, lp, result)) return true;
   switch (msg) {
     case kMsgToggleLauncher:
       ToggleLauncher();
+      *result = 0;
+      return true;
+    case kMsgOpenOptions:
+      options_entry_->Options2Click(0);
       *result = 0;
       return true;
     case WM_DISPLAYCHANGE:
@@ -211,7 +336,11 @@ bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
       return false;
     case WM_ACTIVATEAPP:
       // Another program took the focus: the launcher gets out of its way.
-      if (!wp && show_hide_) show_hide_->OnFocusLost();
+      if (!wp && show_hide_) {
+        const bool was_showing = showing();
+        show_hide_->OnFocusLost();
+        if (was_showing && !showing() && tray_) tray_->NoteFocusLossHide(GetTickCount());
+      }
       return false;
     case kMsgSinkToDesk:
       if (modes_) modes_->KeepUnderOthers();
@@ -279,10 +408,11 @@ void TfrmVeltrane::OnClose() {
 
 LRESULT TfrmVeltrane::OnCopyData(const COPYDATASTRUCT* data) {
   // The sender waits for us: answer at once whatever the message holds.
+  if (!channel_) return TRUE;
   if (data && data->lpData && data->cbData > 0) {
-    ReceiveCommandText(*this, std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+    channel_->Receive(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
   } else {
-    ReceiveCommandText(*this, std::string_view());
+    channel_->Receive(std::string_view());
   }
   return TRUE;
 }

@@ -7,13 +7,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/drag_icon_form_win.h"
 #include "activation/activation_triggers_win.h"
 #include "activation/application_events_win.h"
 #include "activation/options_dialog_query.h"
+#include "activation/command_channel_win.h"
+#include "activation/drag_window_release.h"
+#include "activation/exit_backup.h"
+#include "activation/tray_part_win.h"
+#include "menus/backup_dialog_entry.h"
+#include "menus/options_dialog_entry.h"
+#include "menus/update_check_entry.h"
 #include "toolkit/host/bound_window_win.h"
 #include "update/update_check_win.h"
+#include "view/new_items_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
 #include "usage/usage_files_win.h"
@@ -39,7 +48,7 @@ namespace nimbril {
 // Private messages of the launcher window.
 inline constexpr UINT kMsgCloseLauncher = WM_APP + 1;  // runs Close() from the queue
 
-class TfrmVeltrane final : public LauncherControl {
+class TfrmVeltrane final : public LauncherControl, public TrayCommands, public ChannelActions {
  public:
   TfrmVeltrane() = default;
   // Destroys the window first, while every part is still there to let go of it.
@@ -71,6 +80,32 @@ class TfrmVeltrane final : public LauncherControl {
   void RefreshBackground() override;
   [[noreturn]] void Exit() override { Close(); }
 
+  // TrayCommands.
+  bool LauncherShowing() const override { return showing(); }
+  bool DeskModeOn() const override;
+  void ToggleFromTray() override { ToggleLauncher(); }
+  bool HandlerAvailable(MenuHandler handler) const override;
+  void RunMenuHandler(MenuHandler handler, int tag) override;
+
+  // ChannelActions.
+  bool ReadyForCommands() const override { return ready_for_commands_; }
+  void ShowFromChannel(bool with_tray_icon) override;
+  void ExitFromChannel() override;
+  void OpenOptionsFromChannel() override { options_entry_->Options2Click(0); }
+  void UseBlurredBackground(const std::wstring& picture) override;
+  void AddPathsFromChannel(const std::vector<std::wstring>& paths) override;
+  bool ContinueNewItemIcons() override { return new_items_ && new_items_->ContinueIcons(); }
+
+  // The tray part (null before Create); the steps of the way out that later parts fill.
+  TrayPart* Tray() { return tray_.get(); }
+  ExitBackup& ExitBackupStep() { return *exit_backup_; }
+  DragWindowRelease& DragWindow() { return *drag_window_; }
+  // The first start's own argument, once the items are loaded: a path to add goes
+  // through the channel's rules like a second start's.
+  void ReceiveOwnArgument(const std::wstring& argument);
+  // "&ReLoad": the way out with a restart; stays when the new process cannot start.
+  void ReLoad1Click();
+
   bool closing() const { return state_.closing; }
   const LauncherState& State() const { return state_; }
   // The parts of the form (null before Create, or when the scene could not be made).
@@ -99,15 +134,29 @@ class TfrmVeltrane final : public LauncherControl {
   void OnClose();
   void OnPaint();
   void BuildParts();
+  void BuildTray();
+  void TranslateMenus();
 
   // Stand-ins for the parts that have not joined the launcher yet.
   NoOverlays no_overlays_;
-  NoTrayIcon no_tray_icon_;
   NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
   NoOptionsDialog no_options_dialog_;
   NoSearchClickEffect no_search_click_effect_;
   NoSearchMenus no_search_menus_;
+  NoOptionsDialogEntry no_options_dialog_entry_;
+  NoBackupDialogEntry no_backup_dialog_;
+  NoUpdateCheckEntry no_update_check_;
+  NoExitBackup no_exit_backup_;
+  NoDragWindowRelease no_drag_window_;
+  OptionsDialogEntry* options_entry_ = &no_options_dialog_entry_;
+  BackupDialogEntry* backup_entry_ = &no_backup_dialog_;
+  UpdateCheckEntry* update_entry_ = &no_update_check_;
+  ExitBackup* exit_backup_ = &no_exit_backup_;
+  DragWindowRelease* drag_window_ = &no_drag_window_;
+  ShellNotifyIcon notify_api_;
+  int language_handler_ = 0;
+  bool ready_for_commands_ = false;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
   WinUsageFiles usage_files_;
@@ -126,6 +175,9 @@ class TfrmVeltrane final : public LauncherControl {
   std::unique_ptr<ApplicationEvents> app_events_;
   std::unique_ptr<SearchPanel> search_;
   std::unique_ptr<UpdateCheck> update_;
+  std::unique_ptr<TrayPart> tray_;
+  std::unique_ptr<NewItemsAdder> new_items_;
+  std::unique_ptr<CommandChannel> channel_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

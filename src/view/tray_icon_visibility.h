@@ -14,11 +14,4 @@ class TrayIconVisibility {
   TrayIconVisibility& operator=(const TrayIconVisibility&) = default;
 };
 
-// Until the tray icon joins the launcher there is none to show; the tray part
-// will implement TrayIconVisibility.
-class NoTrayIcon final : public TrayIconVisibility {
- public:
-  void ShowTrayIcon() override {}
-};
-
 }  // namespace nimbril

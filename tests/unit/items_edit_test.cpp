@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <map>
 #include <set>
 #include <string>
@@ -38,9 +40,10 @@ struct Launcher {
   std::vector<std::pair<std::wstring, std::wstring>> copies;
   bool copy_ok = true;
   AddItemEnvironment env{
-      [this](const std::wstring& from, const std::wstring& name) {
+      [this](const std::wstring& from, const std::wstring& name) -> std::optional<std::wstring> {
         copies.emplace_back(from, name);
-        return copy_ok;
+        if (!copy_ok) return std::nullopt;
+        return name;
       },
       [this](const std::wstring& p) { return folders.count(p) > 0; }};
 
@@ -101,6 +104,27 @@ TEST(AddItem, ShortcutFilesAreCopiedUnderTheirOwnName) {
   l.copy_ok = false;
   auto kept = AddItem(l.store, l.context, l.items, Request(L"E:\\Share\\Tool.lnk"), l.env);
   EXPECT_EQ(kept->path, L"E:\\Share\\Tool.lnk");
+}
+
+TEST(AddItem, AShortcutCopiedUnderAFreeNameKeepsThatNameAndItsCaption) {
+  Launcher l;
+  l.env.copy_into_links = [](const std::wstring&, const std::wstring&) -> std::optional<std::wstring> {
+    return std::wstring(L"Word (2).lnk");
+  };
+  auto item = AddItem(l.store, l.context, l.items, Request(L"D:\\Other\\Word.lnk"), l.env);
+  EXPECT_EQ(item->path, L"Word (2).lnk");
+  EXPECT_NE(l.Saved().find("path=\"Word (2).lnk\""), std::string::npos);
+}
+
+TEST(AddItem, ADeferredAddLeavesTheSaveToTheCaller) {
+  Launcher l;
+  const std::string before = l.Saved();
+  AddItemRequest request = Request(L"C:\\Tools\\a.exe");
+  request.defer_save = true;
+  ASSERT_TRUE(AddItem(l.store, l.context, l.items, request, l.env));
+  EXPECT_EQ(l.Saved(), before);
+  ASSERT_TRUE(l.store.SaveItemsIfModified());
+  EXPECT_NE(l.Saved().find("a.exe"), std::string::npos);
 }
 
 TEST(AddFolderItem, EmptyFolderWithCaptionOrDefaultAndAGuid) {

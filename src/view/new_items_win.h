@@ -1,0 +1,31 @@
+#pragma once
+// Items that arrive from outside (second starts, Send-To, the command channel):
+// each takes the first free slot of the current page or of a page after it, a
+// whole batch gets one layout and one save, and their icons are made a few at a
+// time so that a flood never starts hundreds of icon tasks at once.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nimbril {
+
+class LauncherView;
+class TscItemData;
+
+class NewItemsAdder {
+ public:
+  explicit NewItemsAdder(LauncherView& view) : view_(view) {}
+
+  // The number of items added; stops when every page from the current one on is full.
+  int AddPaths(const std::vector<std::wstring>& paths);
+  // Starts icon tasks for waiting new items while the worker has room; true while
+  // some still wait.
+  bool ContinueIcons();
+
+ private:
+  LauncherView& view_;
+  std::deque<std::weak_ptr<TscItemData>> waiting_icons_;
+};
+
+}  // namespace nimbril

@@ -1,0 +1,88 @@
+// The notification-area icon in Wine's virtual desktop, whose tray shows our only
+// icon at the bottom right of the desktop; a shown launcher covers it, so the clicks
+// reach it while the launcher is hidden.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include "launcher_e2e_fixture_win.h"
+#include "support/send_input_win.h"
+
+namespace nimbril::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kIconX = 1910;
+constexpr int kIconY = 1070;
+
+// Whether the launcher's icon is in the notification area: only an icon that is
+// there can be modified.
+bool TrayHoldsIcon(HWND launcher) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = launcher;
+  data.uID = 1;
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+void RightClickAt(int x, int y) {
+  MoveMouse(x, y);
+  PumpFor(100ms);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+class TrayEndToEnd : public LauncherEndToEnd {
+ protected:
+  // Started as Windows starts it at logon: hidden, with its icon.
+  void StartHidden() {
+    ASSERT_TRUE(launcher_.Start(install_.exe(), L"start"));
+    window_ = launcher_.WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return TrayHoldsIcon(window_); }, 10s)) << "no tray icon";
+    ASSERT_FALSE(IsWindowVisible(window_));
+  }
+};
+
+TEST_F(TrayEndToEnd, ALeftClickTogglesTheLauncher) {
+  StartHidden();
+  Click(kIconX, kIconY);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s)) << "a click shows the launcher";
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s));
+  PumpFor(1s);
+  Click(kIconX, kIconY);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s)) << "and again after a hide";
+}
+
+TEST_F(TrayEndToEnd, RightClickAndExitEndTheProgramAndTheIconGoes) {
+  StartHidden();
+  const HWND launcher = window_;
+  RightClickAt(kIconX, kIconY);
+  PumpFor(700ms);
+  PressKey('E');  // "&Exit"
+  DWORD code = 1;
+  ASSERT_TRUE(launcher_.WaitForExit(10s, &code)) << "the launcher kept running";
+  EXPECT_EQ(code, 0u);
+  window_ = nullptr;
+  EXPECT_FALSE(TrayHoldsIcon(launcher));
+}
+
+TEST_F(TrayEndToEnd, TaskbarCreatedBringsADeletedIconBack) {
+  StartHidden();
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = window_;
+  data.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  ASSERT_FALSE(TrayHoldsIcon(window_));
+  PostMessageW(window_, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return TrayHoldsIcon(window_); }, 5s)) << "the icon did not come back";
+}
+
+}  // namespace
+}  // namespace nimbril::testing
