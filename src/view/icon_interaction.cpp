@@ -22,6 +22,7 @@
 #include "view/item_start.h"
 #include "view/launcher_grid.h"
 #include "view/overlay_state.h"
+#include "view/page_arrange.h"
 #include "view/random_source.h"
 #include "view/show_hide_rules.h"
 
@@ -57,6 +58,7 @@ IconInteraction::IconInteraction(const InteractionParts& p, TimerHost* timers)
       menus_(p.menus),
       drag_(p.drag),
       starter_(p.starter),
+      arranger_(p.arranger),
       services_(p.services),
       random_(p.random),
       tm_down_edit_(timers),
@@ -436,6 +438,14 @@ void IconInteraction::ActivateItem(TscItemData& item, bool ctrl) {
   starter_.StartItem(item, ctrl);
 }
 
+void IconInteraction::ClearPressedIcon() {
+  RestorePressedLayer();
+  state_.PressedIcon = 0;
+  state_.LeftDown = state_.RightDown = false;
+}
+
+void IconInteraction::PlayResultClickEffect(scene::ImageNode& icon) { ClickScaleEffect(icon, icon, nullptr); }
+
 void IconInteraction::ClickScaleEffect(TscItemData& item) {
   ItemScene* objects = SceneOf(item);
   if (!objects || !objects->ItemLayer || !objects->IconImage) return;
@@ -454,7 +464,12 @@ void IconInteraction::ClickScaleEffect(const scene::Node& layer, const scene::Im
   copy.SetSize(layer.Width(), layer.Height());
   copy.SetPosition(centre.x, centre.y);
   copy.SetZ(layer.AccumulatedZ());
-  imgscale_->SetBounds(icon.Left(), icon.Top(), icon.Width(), icon.Height());
+  // The icon inside its layer, or the whole copy when the icon is the layer.
+  if (&icon == &layer) {
+    imgscale_->SetBounds(0, 0, icon.Width(), icon.Height());
+  } else {
+    imgscale_->SetBounds(icon.Left(), icon.Top(), icon.Width(), icon.Height());
+  }
   imgscale_->SetBitmap(icon.Bitmap());
   if (shadow) {
     imgscalesd_->SetBounds(shadow->Left(), shadow->Top(), shadow->Width(), shadow->Height());
@@ -662,14 +677,16 @@ void IconInteraction::RemoveNow(std::uint64_t id, bool animate, bool detach) {
   scene.ForgetInputState(*objects->ItemLayer);
   objects->ItemLayer->SetVisible(false);
   MoveItemLayer(*objects, grid_.RootMain());
+  // A folder child has no page of its own among the top-level items.
+  const int former_page = item->ParentFolder ? -1 : item->page;
   // Held until it is freed: taking it out drops the list's share.
   const std::shared_ptr<TscItemData> keep = TakeOutOfList(*item);
   (void)RemoveItemNode(store_, *item);  // a failed save keeps the mark: the next save retries
   FreeItem(*item);
   if (folders_.OpenFolder()) {
     folders_.ReflowOpenFolder();
-  } else if (settings_.AutoArrangeIcons) {
-    if (grid_.LayoutItems(items_, store_.document())) (void)store_.SaveItemsIfModified();
+  } else if (settings_.AutoArrangeIcons && former_page >= 0) {
+    arranger_.ArrangePage(former_page, /*animated=*/true, /*by_usage=*/false);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "view/hide_resets.h"
 #include "view/icon_drag.h"
 #include "view/item_input_binder.h"
+#include "view/search_click_effect.h"
 
 namespace nimbril {
 
@@ -26,6 +27,7 @@ class ItemsStore;
 class ItemStart;
 class LauncherGrid;
 class OverlayState;
+class PageArranger;
 class RandomSource;
 class TscItemData;
 struct LauncherSettings;
@@ -63,11 +65,12 @@ struct InteractionParts {
   IconMenus& menus;
   IconDrag& drag;
   ItemStart& starter;
+  PageArranger& arranger;
   InteractionServices& services;
   RandomSource& random;
 };
 
-class IconInteraction final : public ItemInputBinder, public HideResets {
+class IconInteraction final : public ItemInputBinder, public HideResets, public SearchClickEffect {
  public:
   static constexpr float kDragStartPx = 3;       // pointer movement that starts a drag
   static constexpr float kClickSlidePx = 6;      // container movement that is no click
@@ -118,6 +121,10 @@ class IconInteraction final : public ItemInputBinder, public HideResets {
   void DeleteWithConfirmation(TscItemData& item);
   void RemoveItem(TscItemData& item, bool animate, bool detach);
 
+  // SearchClickEffect: a search result starts; its icon has no shadow.
+  void ClearPressedIcon() override;
+  void PlayResultClickEffect(scene::ImageNode& icon) override;
+
   // HideResets.
   void BeforeHide() override;
   void AfterHide() override;
@@ -153,6 +160,7 @@ class IconInteraction final : public ItemInputBinder, public HideResets {
   IconMenus& menus_;
   IconDrag& drag_;
   ItemStart& starter_;
+  PageArranger& arranger_;
   InteractionServices& services_;
   RandomSource& random_;
   PointerState state_;

@@ -17,6 +17,7 @@
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/scene.h"
 #include "toolkit/scene/text_node.h"
+#include "usage/usage_counts.h"
 #include "view/folder_hooks.h"
 #include "view/icon_drag.h"
 #include "view/icon_interaction.h"
@@ -24,6 +25,7 @@
 #include "view/interaction_services.h"
 #include "view/item_scene.h"
 #include "view/item_start.h"
+#include "view/page_arrange.h"
 #include "view/random_source.h"
 
 namespace nimbril {
@@ -91,6 +93,7 @@ class FakeServices final : public InteractionServices {
 class RecordingStart final : public ItemStart {
  public:
   void StartItem(TscItemData& item, bool ctrl) override { started.push_back({item.text, ctrl}); }
+  void StartSearchResult(TscItemData& item, bool ctrl) override { started.push_back({item.text, ctrl}); }
   std::vector<std::pair<std::wstring, bool>> started;
 };
 
@@ -129,6 +132,16 @@ class CountingMenus final : public IconMenus {
   int main_menus = 0;
 };
 
+class StoreArrangeHost final : public ArrangeHost {
+ public:
+  explicit StoreArrangeHost(ItemsStore& store) : store_(store) {}
+  bool LauncherShowing() const override { return true; }
+  void SaveItemsIfModified() override { (void)store_.SaveItemsIfModified(); }
+
+ private:
+  ItemsStore& store_;
+};
+
 // Answers from a list, round and round.
 class ScriptedRandom final : public RandomSource {
  public:
@@ -143,6 +156,7 @@ class Interaction : public GridFixture {
   Interaction() : services_(clock_, scene_) {}
   ~Interaction() override {
     interaction_.reset();
+    arranger_.reset();
     ClearItems(items_, store_.document());
   }
 
@@ -158,9 +172,11 @@ class Interaction : public GridFixture {
     for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
     grid_->LayoutItems(items_, store_.document());
     grid_->PlaceSearchBox(true);
+    arranger_ = std::make_unique<PageArranger>(*grid_, items_, store_.document(), settings_, ranking_,
+                                               arrange_host_);
     interaction_ = std::make_unique<IconInteraction>(
         InteractionParts{*grid_, items_, store_, settings_, overlays_, folders_, menus_, drag_, starter_,
-                         services_, random_},
+                         *arranger_, services_, random_},
         &timers_);
     grid_->SetItemInputBinder(interaction_.get());
     interaction_->BindAll();
@@ -226,6 +242,9 @@ class Interaction : public GridFixture {
   TestFolders folders_;
   CountingMenus menus_;
   ScriptedRandom random_;
+  UsageRanking ranking_;
+  StoreArrangeHost arrange_host_{store_};
+  std::unique_ptr<PageArranger> arranger_;
   std::unique_ptr<IconInteraction> interaction_;
 };
 
@@ -729,6 +748,31 @@ TEST_F(Deleting, RemovalShrinksAndFadesTheLayer) {
   At(1);
   interaction_->DeleteWithConfirmation(ItemNamed(L"a"));
   EXPECT_NEAR(scale_mid, 1 - 0.99 * 0.5, 0.01);  // 100 of 200 ms
+}
+
+}  // namespace
+}  // namespace nimbril
+
+namespace nimbril {
+namespace {
+
+TEST_F(Interaction, SearchResultClickPlaysTheEffectOverItsIconWithoutShadow) {
+  Load(TwoPages());
+  At(1);
+  Press(IconPoint(L"a"));
+  scene::ImageNode& icon = *SceneOf(ItemNamed(L"b"))->IconImage;
+  interaction_->ClearPressedIcon();
+  EXPECT_EQ(interaction_->State().PressedIcon, 0u);
+  EXPECT_FLOAT_EQ(SceneOf(ItemNamed(L"a"))->ItemLayer->Opacity(), 1.0f);
+  interaction_->PlayResultClickEffect(icon);
+  scene::Node& copy = interaction_->imgClickScaleAni();
+  EXPECT_TRUE(copy.Visible());
+  EXPECT_FLOAT_EQ(copy.Width(), icon.Width());
+  EXPECT_NEAR(CentreOf(copy).x, CentreOf(icon).x, 0.5);
+  EXPECT_NEAR(CentreOf(copy).y, CentreOf(icon).y, 0.5);
+  for (const auto& child : copy.Children()) {
+    if (child->Name() == L"imgscalesd") EXPECT_FALSE(child->Visible());
+  }
 }
 
 }  // namespace
