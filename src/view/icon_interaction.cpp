@@ -37,8 +37,14 @@ constexpr float kRemovedScale = 0.01f;
 constexpr std::uint32_t kDetachWaitMs = 10;
 constexpr std::uint32_t kRemoveWaitMs = 100;
 
+// At most px away on both axes.
 bool Within(scene::PointF a, scene::PointF b, float px) {
   return std::fabs(a.x - b.x) <= px && std::fabs(a.y - b.y) <= px;
+}
+
+// Less than px away on both axes.
+bool Inside(scene::PointF a, scene::PointF b, float px) {
+  return std::fabs(a.x - b.x) < px && std::fabs(a.y - b.y) < px;
 }
 
 void Restart(TXTimer& timer) {
@@ -216,7 +222,7 @@ void IconInteraction::iconMouseMove(TscItemData& item, const scene::PointerEvent
     if (overlays_.DragIconVisible()) {
       drag_.ContinueDrag();
     } else if (state_.PressedIcon == item.id && !dragging_ && services_.LauncherShowing()) {
-      if (Within(e.scene, state_.PressPoint, kDragStartPx - 1)) return;  // under 3 px
+      if (Inside(e.scene, state_.PressPoint, kDragStartPx)) return;
       dragging_ = true;
       drag_.StartDrag(item);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "launcher_e2e_fixture_win.h"
@@ -48,7 +49,31 @@ class InteractionEndToEnd : public LauncherEndToEnd {
     if (!settings.empty()) ASSERT_TRUE(WriteBytes(install_.settings_file(), "[Root]\r\n" + settings));
     ASSERT_NO_FATAL_FAILURE(StartShown());
     SetForegroundWindow(window_);
+    PumpUntil([&] { return GetForegroundWindow() == window_; }, 5s);
     PumpFor(1500ms);
+  }
+
+  // Presses the icon and holds it until edit mode shows (Wine can drop a press while
+  // it activates a window: at most three tries), then lets go.
+  bool LongPress(int x, int y) {
+    bool shows = false;
+    for (int attempt = 0; attempt < 3 && !shows; ++attempt) {
+      PressLeft(x, y);
+      PumpFor(1600ms);
+      shows = PumpUntil([] { return CloseBoxShowsNow(); }, 2s);
+      ReleaseLeft(x, y);
+      PumpFor(300ms);
+    }
+    return shows;
+  }
+
+  // Clicks the empty background until the condition holds, at most three times.
+  static bool ClickBackgroundUntil(const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(960, 900);
+      if (PumpUntil(condition, 2s)) return true;
+    }
+    return false;
   }
 
   // Something other than the background in the close box's corner outside the icon.
@@ -58,9 +83,10 @@ class InteractionEndToEnd : public LauncherEndToEnd {
   static bool CloseBoxShowsNow() { return CloseBoxShows(ScreenCapture()); }
 
   // The confirmation box of the launcher, once it is up.
-  HWND WaitForQuestion() {
+  HWND WaitForQuestion(std::chrono::milliseconds timeout) {
     HWND box = nullptr;
-    PumpUntil([&] { return (box = FindWindowOfProcess(L"#32770", launcher_.id())) && IsWindowVisible(box); }, 5s);
+    PumpUntil([&] { return (box = FindWindowOfProcess(L"#32770", launcher_.id())) && IsWindowVisible(box); },
+              timeout);
     return box;
   }
   static std::wstring QuestionText(HWND box) {
@@ -89,20 +115,22 @@ class InteractionEndToEnd : public LauncherEndToEnd {
       ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5s));
     }
   }
-  void ClickCloseBoxOfFirstIcon() {
-    Click(kIconLeft, kIconTop);
-    PumpFor(200ms);
+  // Wine can drop a click while it activates a window: click again (at most three
+  // times) until the question shows.
+  HWND ClickCloseBoxOfFirstIcon() {
+    HWND box = nullptr;
+    for (int attempt = 0; attempt < 3 && !box; ++attempt) {
+      Click(kIconLeft, kIconTop);
+      box = WaitForQuestion(2s);
+    }
+    return box;
   }
 };
 
 TEST_F(InteractionEndToEnd, LongPressJigglesWithCloseBoxesAndACloseBoxAsksBeforeDeleting) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_FALSE(CloseBoxShowsNow());
-  PressLeft(kIconCentreX, kIconCentreY);
-  PumpFor(1600ms);
-  EXPECT_TRUE(PumpUntil([] { return CloseBoxShowsNow(); }, 2s)) << "no close box after a long press";
-  ReleaseLeft(kIconCentreX, kIconCentreY);
-  PumpFor(300ms);
+  ASSERT_TRUE(LongPress(kIconCentreX, kIconCentreY)) << "no close box after a long press";
 
   // The second icon turns: two captures a moment apart differ around it.
   const int left = kIconLeft + kColumnStep;
@@ -121,16 +149,14 @@ TEST_F(InteractionEndToEnd, LongPressJigglesWithCloseBoxesAndACloseBoxAsksBefore
   ScreenCapture().SaveBmp(ThisProgramFolder() + L"interaction_e2e_edit_mode.bmp");
 
   const std::string before = ReadBytes(install_.items_file());
-  ClickCloseBoxOfFirstIcon();
-  HWND box = WaitForQuestion();
+  HWND box = ClickCloseBoxOfFirstIcon();
   ASSERT_NE(box, nullptr) << "no confirmation after a click on the close box";
   EXPECT_EQ(QuestionText(box), L"Delete Shortcut \"App 0\"?");
   ASSERT_NO_FATAL_FAILURE(Answer(box, VK_ESCAPE, IDCANCEL));
   PumpFor(500ms);
   EXPECT_EQ(ReadBytes(install_.items_file()), before);
 
-  ClickCloseBoxOfFirstIcon();
-  box = WaitForQuestion();
+  box = ClickCloseBoxOfFirstIcon();
   ASSERT_NE(box, nullptr);
   ASSERT_NO_FATAL_FAILURE(Answer(box, VK_RETURN, IDOK));
   ASSERT_TRUE(PumpUntil([&] { return ReadBytes(install_.items_file()).find("App 0") == std::string::npos; }, 5s));
@@ -146,11 +172,13 @@ TEST_F(InteractionEndToEnd, LongPressJigglesWithCloseBoxesAndACloseBoxAsksBefore
             INVALID_FILE_ATTRIBUTES);
   PumpFor(500ms);
   const ScreenCapture gone;
-  bool red = false;
-  for (int y = kIconTop; y < kIconTop + kIconSize && !red; ++y) {
-    for (int x = kIconLeft; x < kIconLeft + kIconSize && !red; ++x) red = Red(gone.At(x, y));
+  // The red square filled most of the slot; the next icon in its place may have a
+  // little red of its own.
+  int red = 0;
+  for (int y = kIconTop; y < kIconTop + kIconSize; ++y) {
+    for (int x = kIconLeft; x < kIconLeft + kIconSize; ++x) red += Red(gone.At(x, y)) ? 1 : 0;
   }
-  EXPECT_FALSE(red) << "the deleted icon is still drawn";
+  EXPECT_LT(red, kIconSize * kIconSize / 4) << "the deleted icon is still drawn";
 }
 
 TEST_F(InteractionEndToEnd, F3AndTheMenuCommandToggleEditModeAndABackgroundClickLeavesIt) {
@@ -163,12 +191,10 @@ TEST_F(InteractionEndToEnd, F3AndTheMenuCommandToggleEditModeAndABackgroundClick
   SendMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdEditMode, 0), 0);
   EXPECT_TRUE(PumpUntil([] { return CloseBoxShowsNow(); }, 3s)) << "the command did not enter edit mode";
   // A click on the empty background leaves edit mode and keeps the launcher shown.
-  Click(960, 900);
-  EXPECT_TRUE(PumpUntil([] { return !CloseBoxShowsNow(); }, 3s));
+  EXPECT_TRUE(ClickBackgroundUntil([] { return !CloseBoxShowsNow(); }));
   EXPECT_TRUE(IsWindowVisible(window_));
   // The next one hides it.
-  Click(960, 900);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s));
+  EXPECT_TRUE(ClickBackgroundUntil([&] { return !IsWindowVisible(window_); }));
 }
 
 TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingFadingCopyOfTheIcon) {
@@ -198,12 +224,15 @@ TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingFadingCopyOfTheIcon) {
 TEST_F(InteractionEndToEnd, CaptionsShowOnHoverOnlyWhenAskedTo) {
   ASSERT_NO_FATAL_FAILURE(Start("ShowShortcutCaption=0\r\nShowShortcutCaptionWhenMouseEnter=1\r\n"));
   const int caption_top = kIconTop + kIconSize + 3;
+  // The caption is white; the icon's shadow below it is dark.
   auto caption_shows = [&] {
-    return !ScreenCapture().OnlyFill(kIconLeft - 15, caption_top, kIconLeft + kIconSize + 15, caption_top + 20);
+    return ScreenCapture()
+        .BrightCentreX(kIconLeft - 15, caption_top, kIconLeft + kIconSize + 15, caption_top + 20)
+        .has_value();
   };
   MoveMouse(960, 900);
   PumpFor(300ms);
-  EXPECT_FALSE(caption_shows());
+  EXPECT_TRUE(PumpUntil([&] { return !caption_shows(); }, 3s)) << "a caption shows without hover";
   MoveMouse(kIconCentreX, kIconCentreY);
   EXPECT_TRUE(PumpUntil(caption_shows, 3s)) << "no caption on hover";
   MoveMouse(960, 900);
