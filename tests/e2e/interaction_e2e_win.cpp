@@ -191,7 +191,9 @@ TEST_F(InteractionEndToEnd, F3AndTheMenuCommandToggleEditModeAndABackgroundClick
   SendMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdEditMode, 0), 0);
   EXPECT_TRUE(PumpUntil([] { return CloseBoxShowsNow(); }, 3s)) << "the command did not enter edit mode";
   // A click on the empty background leaves edit mode and keeps the launcher shown.
-  EXPECT_TRUE(ClickBackgroundUntil([] { return !CloseBoxShowsNow(); }));
+  const bool left = ClickBackgroundUntil([] { return !CloseBoxShowsNow(); });
+  if (!left) ScreenCapture().SaveBmp(ThisProgramFolder() + L"interaction_e2e_background_click.bmp");
+  EXPECT_TRUE(left);
   EXPECT_TRUE(IsWindowVisible(window_));
   // The next one hides it.
   EXPECT_TRUE(ClickBackgroundUntil([&] { return !IsWindowVisible(window_); }));
