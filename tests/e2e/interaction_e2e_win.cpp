@@ -1,10 +1,12 @@
 // Pointer interaction as a user meets it: a long press makes the icons jiggle with
 // close boxes, a close box asks before it deletes, F3 and the menu command toggle
-// edit mode, a click gives off the growing copy of its icon, a click on the empty
-// background leaves edit mode, and captions can show on hover only.
+// edit mode, a click gives off the growing copy of its icon and hides the launcher,
+// a click on the empty background leaves edit mode, and captions can show on hover
+// only.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -35,18 +37,24 @@ bool Red(std::uint32_t c) {
 
 class InteractionEndToEnd : public LauncherEndToEnd {
  protected:
-  // Three items, the first with a red picture of its own in the icon cache.
+  // Three items, the first with a red picture of its own in the icon cache and a
+  // path that starts nothing.
   void Start(const std::string& settings = "") {
     const std::wstring icons = install_.data_root() + L"Shortcuts\\Icons\\";
     CreateDirectoryW(icons.c_str(), nullptr);
     ASSERT_TRUE(WriteBytes(icons + L"red.png", SolidPng(64, 0xFFE01010u)));
     ASSERT_TRUE(WriteBytes(install_.items_file(),
                            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<shortcuts>"
-                           "<item text=\"App 0\" path=\"C:\\windows\\notepad.exe\" icon=\"red.png\" page=\"0\" index=\"0\"/>"
+                           "<item text=\"App 0\" path=\"C:\\nimbril-e2e\\App0.exe\" icon=\"red.png\" page=\"0\" index=\"0\"/>"
                            "<item text=\"App 1\" path=\"C:\\windows\\regedit.exe\" page=\"0\" index=\"1\"/>"
                            "<item text=\"App 2\" path=\"C:\\windows\\notepad.exe\" page=\"0\" index=\"2\"/>"
                            "</shortcuts>"));
-    if (!settings.empty()) ASSERT_TRUE(WriteBytes(install_.settings_file(), "[Root]\r\n" + settings));
+    // The pointer waits away from the icons, so the launcher appears with none hovered.
+    MoveMouse(960, 900);
+    PumpFor(100ms);
+    if (!settings.empty()) {
+      ASSERT_TRUE(WriteBytes(install_.settings_file(), "[Root]\r\n" + settings));
+    }
     ASSERT_NO_FATAL_FAILURE(StartShown());
     SetForegroundWindow(window_);
     PumpUntil([&] { return GetForegroundWindow() == window_; }, 5s);
@@ -159,12 +167,18 @@ TEST_F(InteractionEndToEnd, LongPressJigglesWithCloseBoxesAndACloseBoxAsksBefore
   box = ClickCloseBoxOfFirstIcon();
   ASSERT_NE(box, nullptr);
   ASSERT_NO_FATAL_FAILURE(Answer(box, VK_RETURN, IDOK));
+  // Taken out and saved, then the page closes up and is saved again.
+  auto app1_index = [&](const std::string& xml) {
+    const auto at = xml.find("App 1");
+    if (at == std::string::npos) return -1;
+    const std::string element = xml.substr(xml.rfind('<', at), xml.find('>', at) - xml.rfind('<', at));
+    const auto index = element.find("index=\"");
+    return index == std::string::npos ? 0 : std::atoi(element.c_str() + index + 7);
+  };
   ASSERT_TRUE(PumpUntil([&] { return ReadBytes(install_.items_file()).find("App 0") == std::string::npos; }, 5s));
+  EXPECT_TRUE(PumpUntil([&] { return app1_index(ReadBytes(install_.items_file())) == 0; }, 5s))
+      << "App 1 did not take the first slot";
   const std::string after = ReadBytes(install_.items_file());
-  // The gap closes: App 1 takes the first slot.
-  const auto app1 = after.find("App 1");
-  ASSERT_NE(app1, std::string::npos);
-  EXPECT_NE(after.find("index=\"0\"", app1 - std::min<std::size_t>(app1, 80)), std::string::npos);
   EXPECT_NE(after.find("App 2"), std::string::npos);
   // The cached picture is kept with the backups.
   EXPECT_EQ(GetFileAttributesW((Icons() + L"red.png").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -199,28 +213,25 @@ TEST_F(InteractionEndToEnd, F3AndTheMenuCommandToggleEditModeAndABackgroundClick
   EXPECT_TRUE(ClickBackgroundUntil([&] { return !IsWindowVisible(window_); }));
 }
 
-TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingFadingCopyOfTheIcon) {
+TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingCopyOfTheIconAndHides) {
   ASSERT_NO_FATAL_FAILURE(Start("ClickScaleAniDur=0.6\r\n"));
-  MoveMouse(kIconCentreX, kIconCentreY);
-  PumpFor(200ms);
-  ClickAt(kIconCentreX, kIconCentreY);
-  // Red beyond the icon's own square: the copy grows from the icon outwards.
+  // Red beyond the icon's own square: the copy grows from the icon outwards. Wine
+  // can drop a click while it activates a window: click again while the launcher
+  // still shows, at most three times.
   bool grew = false;
-  for (int i = 0; i < 30 && !grew; ++i) {
-    PumpFor(15ms);
-    const ScreenCapture shot;
-    for (int y = kIconTop; y < kIconTop + kIconSize && !grew; ++y) {
-      for (int x = kIconLeft - 40; x < kIconLeft - 4 && !grew; ++x) grew = Red(shot.At(x, y));
+  for (int attempt = 0; attempt < 3 && !grew && IsWindowVisible(window_); ++attempt) {
+    Click(kIconCentreX, kIconCentreY);
+    for (int i = 0; i < 20 && !grew; ++i) {
+      PumpFor(15ms);
+      const ScreenCapture shot;
+      for (int y = kIconTop; y < kIconTop + kIconSize && !grew; ++y) {
+        for (int x = kIconLeft - 40; x < kIconLeft - 4 && !grew; ++x) grew = Red(shot.At(x, y));
+      }
     }
   }
   EXPECT_TRUE(grew) << "no growing copy after the click";
-  PumpFor(1000ms);
-  const ScreenCapture after;
-  bool red_outside = false;
-  for (int y = kIconTop; y < kIconTop + kIconSize; ++y) {
-    for (int x = kIconLeft - 40; x < kIconLeft - 4; ++x) red_outside = red_outside || Red(after.At(x, y));
-  }
-  EXPECT_FALSE(red_outside) << "the copy stayed";
+  // The click started the item: the launcher hides once the effect has played.
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s)) << "the click did not start the item";
 }
 
 TEST_F(InteractionEndToEnd, CaptionsShowOnHoverOnlyWhenAskedTo) {
@@ -235,8 +246,13 @@ TEST_F(InteractionEndToEnd, CaptionsShowOnHoverOnlyWhenAskedTo) {
   MoveMouse(960, 900);
   PumpFor(300ms);
   EXPECT_TRUE(PumpUntil([&] { return !caption_shows(); }, 3s)) << "a caption shows without hover";
-  MoveMouse(kIconCentreX, kIconCentreY);
-  EXPECT_TRUE(PumpUntil(caption_shows, 3s)) << "no caption on hover";
+  // Wine can drop a move while it activates a window: move again, at most three times.
+  bool shows = false;
+  for (int attempt = 0; attempt < 3 && !shows; ++attempt) {
+    MoveMouse(kIconCentreX + attempt, kIconCentreY);
+    shows = PumpUntil(caption_shows, 2s);
+  }
+  EXPECT_TRUE(shows) << "no caption on hover";
   MoveMouse(960, 900);
   EXPECT_TRUE(PumpUntil([&] { return !caption_shows(); }, 3s)) << "the caption stayed";
 }
