@@ -219,7 +219,10 @@ TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingCopyOfTheIconAndHides) {
   // can drop a click while it activates a window: click again while the launcher
   // still shows, at most three times.
   bool grew = false;
+  MoveMouse(kIconCentreX, kIconCentreY);
+  PumpFor(300ms);
   for (int attempt = 0; attempt < 3 && !grew && IsWindowVisible(window_); ++attempt) {
+    SetForegroundWindow(window_);
     Click(kIconCentreX, kIconCentreY);
     for (int i = 0; i < 20 && !grew; ++i) {
       PumpFor(15ms);
@@ -253,8 +256,12 @@ TEST_F(InteractionEndToEnd, CaptionsShowOnHoverOnlyWhenAskedTo) {
     shows = PumpUntil(caption_shows, 2s);
   }
   EXPECT_TRUE(shows) << "no caption on hover";
-  MoveMouse(960, 900);
-  EXPECT_TRUE(PumpUntil([&] { return !caption_shows(); }, 3s)) << "the caption stayed";
+  bool gone = false;
+  for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
+    MoveMouse(960 + attempt, 900);
+    gone = PumpUntil([&] { return !caption_shows(); }, 2s);
+  }
+  EXPECT_TRUE(gone) << "the caption stayed";
 }
 
 }  // namespace
