@@ -214,7 +214,8 @@ TEST_F(InteractionEndToEnd, F3AndTheMenuCommandToggleEditModeAndABackgroundClick
 }
 
 TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingCopyOfTheIconAndHides) {
-  ASSERT_NO_FATAL_FAILURE(Start("ClickScaleAniDur=0.6\r\n"));
+  // A slow effect, so that captures under Wine catch it on its way.
+  ASSERT_NO_FATAL_FAILURE(Start("ClickScaleAniDur=2\r\n"));
   // Red beyond the icon's own square: the copy grows from the icon outwards. Wine
   // can drop a click while it activates a window: click again while the launcher
   // still shows, at most three times.
@@ -224,7 +225,7 @@ TEST_F(InteractionEndToEnd, AClickGivesOffAGrowingCopyOfTheIconAndHides) {
   for (int attempt = 0; attempt < 3 && !grew && IsWindowVisible(window_); ++attempt) {
     SetForegroundWindow(window_);
     Click(kIconCentreX, kIconCentreY);
-    for (int i = 0; i < 20 && !grew; ++i) {
+    for (int i = 0; i < 40 && !grew; ++i) {
       PumpFor(15ms);
       const ScreenCapture shot;
       for (int y = kIconTop; y < kIconTop + kIconSize && !grew; ++y) {
