@@ -85,20 +85,26 @@ void TfrmVeltrane::BuildParts() {
   modes_ = std::make_unique<DisplayModes>(hwnd, *view_, state_, *this);
   BuildTray();
   new_items_ = std::make_unique<NewItemsAdder>(*view_);
-  show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, tray_->Icon(),
-                                          no_hide_resets_, *this);
-  background_ = std::make_unique<BackgroundRefresher>(grid, state_);
-  housekeeping_ = std::make_unique<HousekeepingTimers>(state_, *this, grid);
   arrange_host_ = std::make_unique<LauncherArrangeHost>(hwnd, *view_->Store());
   arranger_ = std::make_unique<PageArranger>(grid, view_->Items(), view_->Store()->document(),
                                              CurrentSettings(), usage_->Ranking(), *arrange_host_);
   item_starter_ = std::make_unique<ItemStarter>(hwnd, *usage_, view_->Icons() ? &view_->Icons()->Worker() : nullptr,
                                                 *arranger_, no_overlays_, no_folder_close_, *this);
-  click_stand_in_ = std::make_unique<IconClickStandIn>(view_->Items(), *item_starter_);
-  click_stand_in_->AttachToIcons();
+  // The pointer part handles every icon, including those loaded later.
+  interaction_services_ = std::make_unique<LauncherInteractionServices>(hwnd, state_, *this);
+  interaction_ = std::make_unique<IconInteraction>(
+      InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), no_overlays_,
+                       no_folders_, no_icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
+                       *interaction_services_, jiggle_random_});
+  grid.SetItemInputBinder(interaction_.get());
+  interaction_->BindAll();
+  show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, tray_->Icon(),
+                                          *interaction_, *this);
+  background_ = std::make_unique<BackgroundRefresher>(grid, state_);
+  housekeeping_ = std::make_unique<HousekeepingTimers>(state_, *this, grid);
   if (LauncherIcons* icons = view_->Icons()) RegisterLaunchTasks(icons->Worker(), view_->Items());
   search_ = std::make_unique<SearchPanel>(view_->Host().GetScene(), grid, CurrentSettings(), view_->Items(),
-                                          SearchPanelParts{*item_starter_, no_search_click_effect_,
+                                          SearchPanelParts{*item_starter_, *interaction_,
                                                            no_search_menus_, *this});
   view_->SetSearchPanel(search_.get());
 
@@ -241,7 +247,6 @@ void TfrmVeltrane::ToggleLauncher() {
 
 void TfrmVeltrane::BeforeShow() {
   if (view_) RetryUnreadFiles(*view_);
-  if (click_stand_in_) click_stand_in_->AttachToIcons();  // the items may have been read anew
   if (item_starter_) item_starter_->CancelPendingHide();
 }
 
@@ -388,6 +393,11 @@ void TfrmVeltrane::OnCommand(WORD id) {
       break;
     case kCmdAutoArrangeIconsByUsage:  // AutoArrangeIconsByUsage1Click
       if (arranger_) SetAutoArrangeIconsByUsage(!s.AutoArrangeIconsByUsage, *arranger_, view_->Grid().CurrentPage());
+    case kCmdEditMode:
+      if (interaction_) interaction_->EditMode1Click();
+      break;
+    case kCmdDisableIconDragMove:
+      if (interaction_) interaction_->DisableIconDragMove1Click();
       break;
     case kCmdOnlineUpdate:
       update_->Update1Click();

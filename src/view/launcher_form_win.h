@@ -29,8 +29,12 @@
 #include "usage/usage_log.h"
 #include "view/folder_close.h"
 #include "view/hide_resets.h"
-#include "view/icon_click_stand_in_win.h"
 #include "view/item_starter_win.h"
+#include "view/folder_hooks.h"
+#include "view/icon_drag.h"
+#include "view/icon_interaction.h"
+#include "view/icon_menus.h"
+#include "view/interaction_services_win.h"
 #include "view/housekeeping_timers_win.h"
 #include "view/launcher_commands.h"
 #include "view/launcher_control.h"
@@ -40,6 +44,7 @@
 #include "view/search_menus.h"
 #include "view/search_panel.h"
 #include "view/overlay_state.h"
+#include "view/random_source.h"
 #include "view/show_hide_win.h"
 #include "view/tray_icon_visibility.h"
 
@@ -122,6 +127,7 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   // The window an icon rides in while it is dragged (made again when missing).
   dialogs::DragIconWindow& DragIcon() { return drag_icon_window_; }
   ActivationTriggers* Activation() { return activation_.get(); }
+  IconInteraction* Interaction() { return interaction_.get(); }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -139,10 +145,8 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
 
   // Stand-ins for the parts that have not joined the launcher yet.
   NoOverlays no_overlays_;
-  NoHideResets no_hide_resets_;
   NoFolderClose no_folder_close_;
   NoOptionsDialog no_options_dialog_;
-  NoSearchClickEffect no_search_click_effect_;
   NoSearchMenus no_search_menus_;
   NoOptionsDialogEntry no_options_dialog_entry_;
   NoBackupDialogEntry no_backup_dialog_;
@@ -157,6 +161,10 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   ShellNotifyIcon notify_api_;
   int language_handler_ = 0;
   bool ready_for_commands_ = false;
+  NoFolderHooks no_folders_;
+  NoIconMenus no_icon_menus_;
+  NoIconDrag no_icon_drag_;
+  SystemRandomSource jiggle_random_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
   WinUsageFiles usage_files_;
@@ -169,7 +177,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<LauncherArrangeHost> arrange_host_;
   std::unique_ptr<PageArranger> arranger_;
   std::unique_ptr<ItemStarter> item_starter_;
-  std::unique_ptr<IconClickStandIn> click_stand_in_;
   dialogs::DragIconWindow drag_icon_window_;
   std::unique_ptr<ActivationTriggers> activation_;
   std::unique_ptr<ApplicationEvents> app_events_;
@@ -178,6 +185,8 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<TrayPart> tray_;
   std::unique_ptr<NewItemsAdder> new_items_;
   std::unique_ptr<CommandChannel> channel_;
+  std::unique_ptr<LauncherInteractionServices> interaction_services_;
+  std::unique_ptr<IconInteraction> interaction_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

@@ -314,6 +314,7 @@ void LauncherGrid::BuildItemScene(TscItemData& item) {
     host = folder->FolderLayout;
   }
   ApplyCaptionStyle(nimbril::BuildItemScene(*host, item, metrics_, pictures_), settings_);
+  if (input_binder_) input_binder_->BindItemInput(item);
 }
 
 void LauncherGrid::UpdatePageVisibility(bool only_current) {

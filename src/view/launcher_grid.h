@@ -13,6 +13,7 @@
 #include "view/animation_guard.h"
 #include "view/grid_metrics.h"
 #include "view/grid_slots.h"
+#include "view/item_input_binder.h"
 #include "view/item_scene.h"
 #include "view/overlay_state.h"
 #include "view/page_effects.h"
@@ -69,6 +70,7 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   const GridMetrics& Metrics() const { return metrics_; }
   int PageCount() const { return page_count_; }
   int CurrentPage() const { return current_page_; }
+  int PageWidth() const { return page_width_; }
   int ItemCapacity() const { return metrics_.items_per_page * page_count_; }
   void SetCurrentPage(int page);
 
@@ -101,6 +103,8 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   void GoToPage(int page, bool animated);
   void NextPage() { GoToPage(current_page_ + 1, true); }
   void PreviousPage() { GoToPage(current_page_ - 1, true); }
+  // Back to where the current page belongs after a swipe that did not flip.
+  void SnapToCurrentPage() { GoToPage(current_page_, true); }
   // The indicator's change: a jump next to the target, then a one-page slide.
   void OnIndicatorChange();
 
@@ -126,6 +130,8 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   // page); a folder child under its folder's own hidden layout.
   void SetItemPictures(ItemPictures pictures) { pictures_ = std::move(pictures); }
   void BuildItemScene(TscItemData& item) override;
+  // Every item built from now on gets its pointer handlers from binder (null: none).
+  void SetItemInputBinder(ItemInputBinder* binder) { input_binder_ = binder; }
 
  private:
   scene::Node& ParentFor(int page);
@@ -153,6 +159,7 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   const ItemList* item_list_ = nullptr;
   const UsageRanking* usage_ranking_ = nullptr;
   ItemPictures pictures_;
+  ItemInputBinder* input_binder_ = nullptr;
   GridMetrics metrics_;
   int caption_height_ = kStartCaptionHeight;
   int page_width_ = 0;

@@ -15,6 +15,7 @@
 #include "toolkit/scene/scene.h"
 #include "view/grid_items_load.h"
 #include "view/grid_metrics.h"
+#include "view/launcher_commands.h"
 #include "view/screen_geometry.h"
 #include "view/search_panel.h"
 #include "view/view_menu_presets.h"
@@ -206,8 +207,10 @@ void LauncherView::Run(const NavCommand& command) {
       break;
     case NavAction::ClearSearch: grid_->Search().txtSBox().SetText(L""); break;
     case NavAction::HideLauncher: launcher_.HideLauncher(); break;
+    // The same way as the menu item, so one place decides.
+    case NavAction::ToggleEditMode: SendMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdEditMode, 0), 0); break;
     default:
-      break;  // edit mode and the options dialog arrive with their own parts
+      break;  // the options dialog arrives with its own part
   }
 }
 

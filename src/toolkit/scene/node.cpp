@@ -425,5 +425,6 @@ void Node::OnDragOver(DragEvent& e) { if (on.drag_over) on.drag_over(*this, e); 
 void Node::OnDrop(DragEvent& e) { if (on.drop) on.drop(*this, e); }
 void Node::OnGotFocus() { if (on.got_focus) on.got_focus(*this); }
 void Node::OnLostFocus() { if (on.lost_focus) on.lost_focus(*this); }
+void Node::OnCaptureLost() { if (on.capture_lost) on.capture_lost(*this); }
 
 }  // namespace nimbril::scene

@@ -52,6 +52,9 @@ struct NodeHandlers {
   std::function<void(Node&, DragEvent&)> drop;
   std::function<void(Node&)> got_focus;
   std::function<void(Node&)> lost_focus;
+  // The system took the pointer away from this node while it held it: no release
+  // will follow.
+  std::function<void(Node&)> capture_lost;
 };
 
 class Node {
@@ -192,6 +195,7 @@ class Node {
   virtual void OnDrop(DragEvent& e);
   virtual void OnGotFocus();
   virtual void OnLostFocus();
+  virtual void OnCaptureLost();
 
   // Drawing in own coordinates; the renderer sets transform, opacity and clip.
   virtual void Draw(DrawContext& dc) const {}

@@ -149,9 +149,13 @@ void Scene::PointerLeftWindow() {
 
 void Scene::CaptureLost() {
   if (!captured_) return;
-  captured_->pressed_ = false;
-  captured_->Repaint();
+  Node* lost = captured_;
+  lost->pressed_ = false;
+  lost->Repaint();
   captured_ = nullptr;
+  // No release follows: the node that held the pointer hears of it here, before
+  // the hover goes (its handler may change the tree, hover is looked up anew).
+  lost->OnCaptureLost();
   SetHovered(nullptr);
 }
 

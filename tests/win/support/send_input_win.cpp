@@ -67,4 +67,14 @@ void ClickAt(int x, int y) {
   Send({MoveTo(x, y), Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
 }
 
+void PressLeft(int x, int y) {
+  MoveMouse(x, y);
+  PumpFor(std::chrono::milliseconds(100));
+  Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
+}
+
+void MoveWithLeftDown(int x, int y) { Send({MoveTo(x, y)}); }
+
+void ReleaseLeft(int x, int y) { Send({MoveTo(x, y), Mouse(MOUSEEVENTF_LEFTUP)}); }
+
 }  // namespace nimbril::testing

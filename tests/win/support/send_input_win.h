@@ -20,5 +20,10 @@ void Wheel(int delta);
 void Click(int x, int y);
 // Moves the pointer and clicks the left button in one batch of input.
 void ClickAt(int x, int y);
+// A press held across other input: moves the pointer there and presses the left
+// button, later moves it with the button down, and releases it where it then is.
+void PressLeft(int x, int y);
+void MoveWithLeftDown(int x, int y);
+void ReleaseLeft(int x, int y);
 
 }  // namespace nimbril::testing
