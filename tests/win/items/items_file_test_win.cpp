@@ -265,10 +265,12 @@ TEST(ItemsFile, AddedShortcutFilesAreCopiedIntoTheLinksFolder) {
   ItemLoadContext context{store.document(), NewFolderGuid, nullptr};
   const AddItemEnvironment env = MakeAddItemEnvironment(links);
 
+  // Another link of the same name never replaces the one already there.
   auto item = AddItem(store, context, items, Request(dir / L"Desktop\\Word.lnk"), env);
   ASSERT_TRUE(item);
-  EXPECT_EQ(item->path, L"Word.lnk");
-  EXPECT_EQ(ReadBytes(links + L"Word.lnk"), "link bytes");
+  EXPECT_EQ(item->path, L"Word (2).lnk");
+  EXPECT_EQ(ReadBytes(links + L"Word (2).lnk"), "link bytes");
+  EXPECT_EQ(ReadBytes(links + L"Word.lnk"), "older link");
 
   // A link already in the links folder stays where it is.
   auto again = AddItem(store, context, items, Request(links + L"Word.lnk"), env);

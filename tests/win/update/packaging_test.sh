@@ -119,6 +119,8 @@ chosen="$prefix/drive_c/Test Programs/Nimbril Ü"
 wine cmd /c "$setup_win /S /D=C:\\Test Programs\\Nimbril Ü" >/dev/null 2>&1
 check "/D= installs into the folder given" test -f "$chosen/nimbril.exe" -a -f "$chosen/uninstall.exe"
 check "the launcher starts from there" wait_for 30 launcher_running 'Test Programs\\Nimbril'
+# The new launcher writes its own Run value as it starts; let it, before planting another.
+check "and sets its Run value" wait_for 30 run_value_names 'C:\Test Programs\Nimbril'
 # Entries of a launcher in another folder are not this installation's to remove.
 wine reg add "$run_key" /v Nimbril /d 'C:\Other Programs\Nimbril\nimbril.exe start' /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Classes\lnkfile\shell\Nimbril\command' /ve /d 'C:\Other Programs\Nimbril\nimbril.exe "%1"' /f >/dev/null 2>&1
