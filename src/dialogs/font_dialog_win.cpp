@@ -91,7 +91,8 @@ bool TfrmFontDlg::Create() {
                             /*arrow_cursor=*/true})) {
     return false;
   }
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  // No WS_CLIPCHILDREN: the group boxes rely on the dialog's background behind them.
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   RECT bounds{0, 0, kFontDialogWidth, kFontDialogHeight};
   AdjustWindowRectEx(&bounds, style, FALSE, ex_style);
@@ -125,12 +126,12 @@ HWND TfrmFontDlg::AddGroup(int left, int top, int width, int height) {
 
 bool TfrmFontDlg::CreateControls() {
   // Created in tab order: a label's mnemonic focuses the control after it.
-  lb_font_ = AddLabel(12, 10, 200, 16);
-  HWND edt_font = AddControl(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, kEdtFont, 12, 28, 200, 23, WS_EX_CLIENTEDGE);
+  lb_font_ = AddLabel(12, 10, 180, 16);
+  HWND edt_font = AddControl(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, kEdtFont, 12, 28, 180, 23, WS_EX_CLIENTEDGE);
   HWND lbox_font = AddControl(L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kLboxFont, 12,
-                              53, 200, 140, WS_EX_CLIENTEDGE);
-  lb_size_ = AddLabel(222, 10, 80, 16);
-  if (!edt_font || !lbox_font || !edt_size_.Create(hwnd(), 222, 28, 80, 23, kEdtSize)) return false;
+                              53, 180, 140, WS_EX_CLIENTEDGE);
+  lb_size_ = AddLabel(202, 10, 64, 16);
+  if (!edt_font || !lbox_font || !edt_size_.Create(hwnd(), 202, 28, 64, 23, kEdtSize)) return false;
   edt_size_.SetRange(kFontSizeMin, kFontSizeMax);
   edt_size_.SetValue(kFallbackFontSize);
   edt_size_.on_exit = [this](TMardoSpinEdit& spin) {
@@ -140,14 +141,14 @@ bool TfrmFontDlg::CreateControls() {
     Refresh();
   };
   HWND lbox_size = AddControl(L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kLboxSize,
-                              222, 53, 80, 140, WS_EX_CLIENTEDGE);
-  gb_style_ = AddGroup(312, 10, 88, 112);
+                              202, 53, 64, 140, WS_EX_CLIENTEDGE);
+  gb_style_ = AddGroup(276, 6, 124, 116);
   const int style_ids[] = {kChbBold, kChbItalic, kChbStrikeOut, kChbUnderline};
   for (int i = 0; i < 4; ++i) {
-    AddControl(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, style_ids[i], 320, 28 + 22 * i, 76, 20);
+    AddControl(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, style_ids[i], 286, 26 + 23 * i, 108, 20);
   }
-  lb_color_ = AddLabel(312, 128, 88, 16);
-  if (!lbox_size || !cb_color_.Create(hwnd(), kCbColor, 312, 146, 88)) return false;
+  lb_color_ = AddLabel(276, 130, 124, 16);
+  if (!lbox_size || !cb_color_.Create(hwnd(), kCbColor, 276, 148, 124)) return false;
 
   gb_border_ = AddGroup(12, 198, 192, 104);
   AddControl(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, kChbBorder, 22, 216, 170, 20);
@@ -165,6 +166,9 @@ bool TfrmFontDlg::CreateControls() {
 
   gb_example_ = AddGroup(12, 306, 388, 48);
   if (!example_.Create(hwnd(), 20, 322, 372, 28, backdrop_)) return false;
+  // A new child goes below its older siblings: the example must lie over its group box.
+  SetWindowLongPtrW(gb_example_, GWL_STYLE, GetWindowLongPtrW(gb_example_, GWL_STYLE) | WS_CLIPSIBLINGS);
+  SetWindowPos(example_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   AddControl(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, kFontApply, 160, 360, 76, 25);
   AddControl(L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, kFontOk, 242, 360, 76, 25);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/language.h"
 #include "dialogs/font_dialog_open_win.h"
 #include "dialogs/font_dialog_win.h"
+#include "support/test_support_win.h"
 #include "toolkit/host/scene_window_win.h"
 
 namespace nimbril::testing {
@@ -188,6 +190,35 @@ TEST_F(FontDialog, TypedSizeIsCommittedOnEnterAndAppended) {
   EXPECT_EQ(selected_text, L"17");
   EXPECT_EQ(size, 17);
   EXPECT_EQ(dialog.ApplyTag(), 0);
+}
+
+std::wstring FaceOf(HWND control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW face{};
+  if (!font || !GetObjectW(font, sizeof face, &face)) return {};
+  return face.lfFaceName;
+}
+
+// The style boxes speak the user's language like every other caption, and the
+// controls use the system's dialog font.
+TEST_F(FontDialog, CaptionsComeFromTheLanguageTableInTheSystemsDialogFont) {
+  InitLanguage(ThisProgramFolder() + L"Lang\\", L"\u7b80\u4f53\u4e2d\u6587");
+  TfrmFontDlg dialog(owner_.hwnd(), nullptr);
+  const bool created = dialog.Create();
+  const std::wstring title = TextOf(dialog.hwnd());
+  const std::wstring bold = TextOf(dialog.Control(dialogs::kChbBold));
+  const std::wstring underline = TextOf(dialog.Control(dialogs::kChbUnderline));
+  InitLanguage(L"", L"Default");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(title, L"\u5b57\u4f53\u8bbe\u7f6e");
+  EXPECT_EQ(bold, L"\u7c97\u4f53(&B)");
+  EXPECT_EQ(underline, L"\u4e0b\u5212\u7ebf(&U)");
+
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  EXPECT_EQ(FaceOf(dialog.Control(dialogs::kChbBold)), metrics.lfMessageFont.lfFaceName);
+  EXPECT_EQ(FaceOf(dialog.Control(dialogs::kEdtFont)), metrics.lfMessageFont.lfFaceName);
 }
 
 // The example is the launcher's caption drawing: switching the shadow on changes
