@@ -226,3 +226,14 @@ ApplyItemsSource ChooseApplyItemsSource(std::string_view snapshot_bytes, std::st
 }
 
 }  // namespace nimbril::dialogs
+
+namespace nimbril::dialogs {
+
+std::wstring ItemsSnapshotPath(std::wstring_view items_file) {
+  const std::size_t name_start = items_file.find_last_of(L"\\/");
+  const std::size_t dot = items_file.rfind(L'.');
+  const bool has_extension = dot != std::wstring_view::npos && (name_start == std::wstring_view::npos || dot > name_start);
+  return std::wstring(has_extension ? items_file.substr(0, dot) : items_file) + L".~";
+}
+
+}  // namespace nimbril::dialogs

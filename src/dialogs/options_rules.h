@@ -80,3 +80,11 @@ bool IsItemsDocument(std::string_view bytes);
 bool SameItemsApartFromPlaces(std::string_view a_bytes, std::string_view b_bytes);
 
 }  // namespace nimbril::dialogs
+
+namespace nimbril::dialogs {
+
+// The snapshot the options dialog takes of the items file: the same path with its
+// extension replaced by ".~" ("items.xml" gives "items.~").
+std::wstring ItemsSnapshotPath(std::wstring_view items_file);
+
+}  // namespace nimbril::dialogs

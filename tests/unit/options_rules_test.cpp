@@ -140,3 +140,14 @@ TEST(OptionsRules, ApplyUsesTheSnapshotOnlyForTheSameItems) {
 
 }  // namespace
 }  // namespace nimbril::dialogs
+
+namespace nimbril::dialogs {
+namespace {
+
+TEST(OptionsRules, SnapshotPathReplacesTheExtension) {
+  EXPECT_EQ(ItemsSnapshotPath(L"C:\\Data\\Shortcuts\\items.xml"), L"C:\\Data\\Shortcuts\\items.~");
+  EXPECT_EQ(ItemsSnapshotPath(L"C:\\Data.v2\\items"), L"C:\\Data.v2\\items.~");
+}
+
+}  // namespace
+}  // namespace nimbril::dialogs
