@@ -31,18 +31,18 @@ bool SelectCaptionFont(HWND owner, CaptionFontTarget& target, raster::SharedBitm
 }
 
 bool SaveCaptionFontSettings(const CaptionFontChoice& choice) {
-  LauncherSettings clamped;
-  PutCaptionFont(choice, clamped);
-  bool ok = SaveSetting(setting::ShortcutCaptionFontName, clamped.ShortcutCaptionFontName);
-  ok = SaveSetting(setting::ShortcutCaptionFontColor, clamped.ShortcutCaptionFontColor) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontSize, clamped.ShortcutCaptionFontSize) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontStyle, clamped.ShortcutCaptionFontStyle) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontBorder, clamped.ShortcutCaptionFontBorder) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontShadow, clamped.ShortcutCaptionFontShadow) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontBorderColor, clamped.ShortcutCaptionFontBorderColor) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontShadowColor, clamped.ShortcutCaptionFontShadowColor) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontBorderOpacity, clamped.ShortcutCaptionFontBorderOpacity) && ok;
-  ok = SaveSetting(setting::ShortcutCaptionFontShadowOpacity, clamped.ShortcutCaptionFontShadowOpacity) && ok;
+  LauncherSettings values;
+  PutCaptionFont(choice, values);
+  bool ok = SaveSetting(setting::ShortcutCaptionFontName, values.ShortcutCaptionFontName);
+  ok = SaveSetting(setting::ShortcutCaptionFontColor, values.ShortcutCaptionFontColor) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontSize, values.ShortcutCaptionFontSize) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontStyle, values.ShortcutCaptionFontStyle) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontBorder, values.ShortcutCaptionFontBorder) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontShadow, values.ShortcutCaptionFontShadow) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontBorderColor, values.ShortcutCaptionFontBorderColor) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontShadowColor, values.ShortcutCaptionFontShadowColor) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontBorderOpacity, values.ShortcutCaptionFontBorderOpacity) && ok;
+  ok = SaveSetting(setting::ShortcutCaptionFontShadowOpacity, values.ShortcutCaptionFontShadowOpacity) && ok;
   return ok;
 }
 

@@ -25,15 +25,15 @@ CaptionFontChoice CaptionFontOf(const LauncherSettings& s) {
 
 void PutCaptionFont(const CaptionFontChoice& c, LauncherSettings& s) {
   s.ShortcutCaptionFontName = c.name;
-  s.ShortcutCaptionFontSize = ClampFontSize(c.size);
+  s.ShortcutCaptionFontSize = c.size;
   s.ShortcutCaptionFontColor = c.color;
   s.ShortcutCaptionFontStyle = FontStyleToText(c.style);
   s.ShortcutCaptionFontBorder = c.border;
   s.ShortcutCaptionFontBorderColor = c.border_color;
-  s.ShortcutCaptionFontBorderOpacity = ClampOpacity(c.border_opacity, 0.2f);
+  s.ShortcutCaptionFontBorderOpacity = c.border_opacity;
   s.ShortcutCaptionFontShadow = c.shadow;
   s.ShortcutCaptionFontShadowColor = c.shadow_color;
-  s.ShortcutCaptionFontShadowOpacity = ClampOpacity(c.shadow_opacity, 0.8f);
+  s.ShortcutCaptionFontShadowOpacity = c.shadow_opacity;
 }
 
 int ClampFontSize(int size) { return std::clamp(size, kFontSizeMin, kFontSizeMax); }

@@ -34,7 +34,8 @@ struct CaptionFontChoice {
 };
 
 CaptionFontChoice CaptionFontOf(const LauncherSettings& settings);
-// Puts the choice into the settings values, its size and opacities inside their ranges.
+// Puts the choice into the settings values as it is (the values from before the
+// dialog go back unchanged; the dialog keeps its own inside their ranges).
 void PutCaptionFont(const CaptionFontChoice& choice, LauncherSettings& settings);
 
 int ClampFontSize(int size);

@@ -80,7 +80,6 @@ TfrmFontDlg::TfrmFontDlg(HWND parent, FontDialogApply* on_apply, raster::SharedB
     : parent_(parent), on_apply_(on_apply), backdrop_(std::move(backdrop)) {}
 
 TfrmFontDlg::~TfrmFontDlg() {
-  if (parent_ && !IsWindowEnabled(parent_)) EnableWindow(parent_, TRUE);
   if (HWND edit = Control(kEdtFont)) RemoveWindowSubclass(edit, &TfrmFontDlg::FontEditProc, kFontEditSubclass);
   window_.Destroy();
 }
@@ -292,7 +291,9 @@ FontDialogResult TfrmFontDlg::ShowModal() {
   if (!hwnd() || showing_) return FontDialogResult::Cancel;
   modal_done_ = false;
   result_ = FontDialogResult::Cancel;
-  if (parent_) EnableWindow(parent_, FALSE);
+  // An owner that was disabled already (by a dialog of its own) stays so afterwards.
+  const bool enable_parent_after = parent_ && IsWindowEnabled(parent_);
+  if (enable_parent_after) EnableWindow(parent_, FALSE);
   FormShow();
   showing_ = true;
   MSG msg{};
@@ -314,7 +315,7 @@ FontDialogResult TfrmFontDlg::ShowModal() {
   }
   showing_ = false;
   // The owner comes back first, so that it takes the activation when the dialog goes.
-  if (parent_) EnableWindow(parent_, TRUE);
+  if (enable_parent_after) EnableWindow(parent_, TRUE);
   if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
   return result_;
 }

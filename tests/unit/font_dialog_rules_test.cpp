@@ -131,11 +131,11 @@ TEST(FontDialogRules, OpacitiesAndSizesAreClamped) {
   wild.size = 5000;
   wild.border_opacity = 9;
   wild.shadow_opacity = -1;
-  LauncherSettings settings;
-  PutCaptionFont(wild, settings);
-  EXPECT_EQ(settings.ShortcutCaptionFontSize, 100);
-  EXPECT_FLOAT_EQ(settings.ShortcutCaptionFontBorderOpacity, 1.0f);
-  EXPECT_FLOAT_EQ(settings.ShortcutCaptionFontShadowOpacity, 0.1f);
+  FontDialogModel model = ShownModel(wild);
+  EXPECT_EQ(model.Choice().size, 100);
+  EXPECT_EQ(model.SizeEditValue(), 100);
+  EXPECT_FLOAT_EQ(model.Choice().border_opacity, 1.0f);
+  EXPECT_FLOAT_EQ(model.Choice().shadow_opacity, 0.1f);
   EXPECT_EQ(ClampFontSize(0), 1);
   EXPECT_FALSE(IsUsableFontName(L"   "));
   EXPECT_FALSE(IsUsableFontName(L""));
@@ -180,6 +180,8 @@ class RecordingTarget final : public CaptionFontTarget {
 TEST(FontDialogRules, SessionAppliesLiveAndRestoresOnCancel) {
   RecordingTarget target;
   target.current.name = L"Arial";
+  target.current.size = 150;             // a hand-edited size the dialog cannot show
+  target.current.border_opacity = 0.25f;  // between the dialog's steps
   const CaptionFontChoice before = target.current;
   CaptionFontChoice first = before;
   first.size = 30;
