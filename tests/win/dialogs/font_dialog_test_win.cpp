@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/language.h"
+#include "app/settings_values.h"
 #include "dialogs/font_dialog_open_win.h"
 #include "dialogs/font_dialog_win.h"
 #include "support/test_support_win.h"
@@ -190,6 +191,27 @@ TEST_F(FontDialog, TypedSizeIsCommittedOnEnterAndAppended) {
   EXPECT_EQ(selected_text, L"17");
   EXPECT_EQ(size, 17);
   EXPECT_EQ(dialog.ApplyTag(), 0);
+}
+
+TEST_F(FontDialog, OwnedByItsOpenerAndTopmostUnlessDeskMode) {
+  const LauncherSettings saved = MutableSettings();
+  for (const bool desk_mode : {false, true}) {
+    SCOPED_TRACE(desk_mode);
+    MutableSettings().IsDeskMode = desk_mode;
+    HWND owner = nullptr;
+    bool topmost = false;
+    WhileModal(script_, [&] {
+      HWND dialog = FontDialogWindow();
+      ASSERT_NE(dialog, nullptr);
+      owner = GetWindow(dialog, GW_OWNER);
+      topmost = (GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      Press(dialog, dialogs::kFontCancel);
+    });
+    ASSERT_TRUE(dialogs::SelectCaptionFont(owner_.hwnd(), target_));
+    EXPECT_EQ(owner, owner_.hwnd());
+    EXPECT_EQ(topmost, !desk_mode);
+  }
+  MutableSettings() = saved;
 }
 
 std::wstring FaceOf(HWND control) {
