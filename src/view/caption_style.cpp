@@ -13,26 +13,28 @@ void ApplyCaptionStyle(ItemScene& o, const LauncherSettings& s) {
   if (o.IconImage) {
     o.IconImage->SetCursor(s.IconCursorHandPoint ? scene::Cursor::Hand : scene::Cursor::Default);
   }
-  scene::TextNode* caption = o.CaptionText;
-  if (!caption) return;
+  if (o.CaptionText) ApplyCaptionStyle(*o.CaptionText, s);
+}
+
+void ApplyCaptionStyle(scene::TextNode& caption, const LauncherSettings& s) {
   scene::FontSpec font = CaptionFont(s);
   font.fill = ColorToArgb(s.ShortcutCaptionFontColor, 255);
-  caption->SetFont(font);
-  caption->SetVisible(s.ShowShortcutCaption);
-  caption->SetWordWrap(s.EnabledShortcutCaptionTwoLines);
-  caption->SetTrimming(scene::Trimming::EllipsisPath);
+  caption.SetFont(font);
+  caption.SetVisible(s.ShowShortcutCaption);
+  caption.SetWordWrap(s.EnabledShortcutCaptionTwoLines);
+  caption.SetTrimming(scene::Trimming::EllipsisPath);
   scene::TextFrameStyle frame;
   frame.enabled = s.ShortcutCaptionFontBorder;
   frame.color = ColorToArgb(s.ShortcutCaptionFontBorderColor,
                             OpacityToAlpha(s.ShortcutCaptionFontBorderOpacity));
-  caption->SetTextFrame(frame);
+  caption.SetTextFrame(frame);
   scene::FlatShadowStyle shadow;
   shadow.enabled = s.ShortcutCaptionFontShadow;
   shadow.offset_x = 0;
   shadow.offset_y = 1;
   shadow.color = ColorToArgb(s.ShortcutCaptionFontShadowColor,
                              OpacityToAlpha(s.ShortcutCaptionFontShadowOpacity));
-  caption->SetFlatStyle(shadow);
+  caption.SetFlatStyle(shadow);
 }
 
 void ApplyCaptionStyle(const ItemList& items, const LauncherSettings& settings) {
