@@ -9,6 +9,7 @@
 
 #include "base/callback_guard.h"
 #include "dialogs/font_dialog_rules.h"
+#include "dialogs/window_text_win.h"
 
 namespace nimbril::dialogs {
 namespace {
@@ -17,14 +18,6 @@ constexpr UINT_PTR kSubclassId = 0x4F504531;
 constexpr int kUpDownWidth = 17;
 constexpr int kMinTenths = 1;
 constexpr int kMaxTenths = 10;
-
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
-}
 
 }  // namespace
 

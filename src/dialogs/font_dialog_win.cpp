@@ -11,6 +11,7 @@
 #include "base/callback_guard.h"
 #include "base/window_class_win.h"
 #include "dialogs/dialog_placement_win.h"
+#include "dialogs/window_text_win.h"
 
 namespace nimbril::dialogs {
 namespace {
@@ -19,15 +20,6 @@ constexpr UINT_PTR kFontEditSubclass = 0x46444531;
 constexpr int kFontListItemHeight = 17;
 constexpr int kColourItemHeight = 18;
 constexpr wchar_t kExampleText[] = L"Example(AaBbCc 123)";
-
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
-}
 
 int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM names) {
   reinterpret_cast<std::vector<std::wstring>*>(names)->emplace_back(font->lfFaceName);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/callback_guard.h"
+#include "dialogs/window_text_win.h"
 
 namespace nimbril::dialogs {
 namespace {
@@ -21,14 +22,6 @@ bool InitUpDownClass() {
     return InitCommonControlsEx(&icc) != FALSE;
   }();
   return ready;
-}
-
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
 }
 
 }  // namespace
