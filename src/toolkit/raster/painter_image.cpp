@@ -39,6 +39,35 @@ void BlendEdgePixels(Pixel* row, const ConstBitmapView& src, const RowMapping& m
   }
 }
 
+// The first and last non-transparent column of each source row (first > last for
+// an empty row). Shadows and captions are mostly transparent around the edges.
+struct RowExtent {
+  int first, last;
+};
+
+void FindRowExtents(const ConstBitmapView& src, std::vector<RowExtent>& out) {
+  out.resize(static_cast<std::size_t>(src.height));
+  for (int y = 0; y < src.height; ++y) {
+    const Pixel* r = src.Row(y);
+    int first = 0, last = src.width - 1;
+    while (first <= last && r[first] == 0) ++first;
+    while (last > first && r[last] == 0) --last;
+    out[static_cast<std::size_t>(y)] = {first, last};
+  }
+}
+
+// True when the sample at (u, v) reads only transparent pixels, so it adds nothing.
+bool SampleIsClear(const std::vector<RowExtent>& extents, std::int64_t u, std::int64_t v) {
+  const std::int64_t x = u >> 16, y = v >> 16;
+  const auto h = static_cast<std::int64_t>(extents.size());
+  for (std::int64_t r = y; r <= y + 1; ++r) {
+    if (r < 0 || r >= h) continue;
+    const RowExtent& e = extents[static_cast<std::size_t>(r)];
+    if (e.first <= x + 1 && e.last >= x) return false;
+  }
+  return true;
+}
+
 // Narrows [from, to) to the target pixels whose two source columns are not both
 // transparent in the vertically blended row: the soft rim of a shadow, the empty
 // rows and margins of a caption. xs[i - lo] belongs to target pixel i.
@@ -157,16 +186,34 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
     return;
   }
 
+  // Turned: each row skips the pixels at its ends that sample only transparent
+  // source, which covers the corners of the footprint outside the turned picture as
+  // well as the soft rim of a shadow. Finding the extents reads the transparent
+  // margins once; a picture drawn much smaller than it is is not worth it.
+  thread_local std::vector<RowExtent> extents;
+  const bool trim = fast && static_cast<std::int64_t>(src.width) * src.height <=
+                                4 * static_cast<std::int64_t>(n) * area.Height();
+  if (trim) FindRowExtents(src, extents);
   for (int y = area.top; y < area.bottom; ++y) {
     const RowMapping m = detail::MapRow(*inverse, area.left, y);
     Pixel* row = target_.Row(y) + area.left;
+    int from = 0, to = n;
+    if (trim) {
+      while (from < to && SampleIsClear(extents, m.u + from * m.du, m.v + from * m.dv)) ++from;
+      while (to > from && SampleIsClear(extents, m.u + (to - 1) * m.du, m.v + (to - 1) * m.dv)) --to;
+      if (from >= to) continue;
+    }
     int lo = 0, hi = 0;
-    if (fast) InteriorRange(m, src.width, src.height, n, lo, hi);
+    if (fast) {
+      InteriorRange(m, src.width, src.height, n, lo, hi);
+      lo = std::max(lo, from);
+      hi = std::min(hi, to);
+    }
     if (lo >= hi) {
-      BlendEdgePixels(row, src, m, 0, n, alpha);
+      BlendEdgePixels(row, src, m, from, to, alpha);
       continue;
     }
-    BlendEdgePixels(row, src, m, 0, lo, alpha);
+    BlendEdgePixels(row, src, m, from, lo, alpha);
     // Inside the source every position fits 32 bits; a lone pixel needs no step.
     const bool single = hi - lo == 1;
     k.bilinear_affine_span(row + lo, hi - lo, src.pixels, src.stride,
@@ -174,7 +221,7 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
                            static_cast<std::int32_t>(m.v + lo * m.dv),
                            single ? 0 : static_cast<std::int32_t>(m.du),
                            single ? 0 : static_cast<std::int32_t>(m.dv), alpha);
-    BlendEdgePixels(row, src, m, hi, n, alpha);
+    BlendEdgePixels(row, src, m, hi, to, alpha);
   }
 }
 
