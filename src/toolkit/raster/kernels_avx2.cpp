@@ -143,25 +143,62 @@ NIMBRIL_AVX2 void BilinearScaledSpan(Pixel* dst, int n, const Pixel* r0, const P
   ScalarKernels().bilinear_scaled_span(dst + i, n - i, r0, r1, fy, xs + i, alpha);
 }
 
+// Offsets into the source are computed in 32 bits when rows are this narrow.
+constexpr std::ptrdiff_t kMaxVectorStride = 1 << 14;
+
 NIMBRIL_AVX2 void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::ptrdiff_t stride,
                                      std::int32_t u, std::int32_t v, std::int32_t du,
                                      std::int32_t dv, std::uint32_t alpha) {
   const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i q[4];
-    for (int k = 0; k < 4; ++k) {
-      const std::int32_t ul = u + k * du, vl = v + k * dv;
-      const std::int32_t uh = ul + 4 * du, vh = vl + 4 * dv;
-      const Pixel* pl = src + (vl >> 16) * stride + (ul >> 16);
-      const Pixel* ph = src + (vh >> 16) * stride + (uh >> 16);
-      constexpr int kShift = 16 - kWeightBits, kMaskW = kWeightOne - 1;
-      q[k] = Sample2(pl, pl + stride, ph, ph + stride, (vl >> kShift) & kMaskW,
-                     (vh >> kShift) & kMaskW, (ul >> kShift) & kMaskW, (uh >> kShift) & kMaskW);
+  if (n >= 8 && stride <= kMaxVectorStride) {
+    // Eight positions at a time in one register: offsets and weights come out of
+    // vector arithmetic instead of sixteen scalar broadcasts a step.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
+    const __m256i step_u = _mm256_set1_epi32(8 * du), step_v = _mm256_set1_epi32(8 * dv);
+    const __m256i stride32 = _mm256_set1_epi32(static_cast<int>(stride));
+    const __m256i mask_w = _mm256_set1_epi32(kWeightOne - 1), one_w = _mm256_set1_epi32(kWeightOne);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i pair_channels =
+        _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
+                         10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i round = _mm256_set1_epi32(1 << (2 * kWeightBits - 1));
+    alignas(32) std::int32_t offset[8];
+    for (; i + 8 <= n; i += 8) {
+      const __m256i offsets = _mm256_add_epi32(
+          _mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), stride32), _mm256_srai_epi32(us, 16));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(offset), offsets);
+      const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(us, 16 - kWeightBits), mask_w);
+      const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(vs, 16 - kWeightBits), mask_w);
+      // Per pixel: (fx << 16 | 128 - fx) for the horizontal madd, and 128 - fy, fy
+      // repeated in both 16-bit halves for the vertical multiply.
+      const __m256i wx = _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(one_w, fx));
+      const __m256i fy2 = _mm256_or_si256(_mm256_slli_epi32(fy, 16), fy);
+      const __m256i gy = _mm256_sub_epi32(one_w, fy);
+      const __m256i gy2 = _mm256_or_si256(_mm256_slli_epi32(gy, 16), gy);
+      __m256i q[4];
+      for (int k = 0; k < 4; ++k) {
+        // Pixel k in the low half, pixel k + 4 in the high half.
+        const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
+        const Pixel* pl = src + offset[k];
+        const Pixel* ph = src + offset[k + 4];
+        auto pair = [](const Pixel* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+        const __m256i a = _mm256_unpacklo_epi8(_mm256_set_m128i(pair(ph), pair(pl)), zero);
+        const __m256i b = _mm256_unpacklo_epi8(_mm256_set_m128i(pair(ph + stride), pair(pl + stride)), zero);
+        __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_permutevar8x32_epi32(gy2, pick)),
+                                     _mm256_mullo_epi16(b, _mm256_permutevar8x32_epi32(fy2, pick)));
+        t = _mm256_shuffle_epi8(t, pair_channels);
+        const __m256i r = _mm256_madd_epi16(t, _mm256_permutevar8x32_epi32(wx, pick));
+        q[k] = _mm256_srli_epi32(_mm256_add_epi32(r, round), 2 * kWeightBits);
+      }
+      Finish8(dst + i, Pack8(q), alpha, a16);
+      us = _mm256_add_epi32(us, step_u);
+      vs = _mm256_add_epi32(vs, step_v);
     }
-    Finish8(dst + i, Pack8(q), alpha, a16);
-    u += 8 * du;
-    v += 8 * dv;
+    u += i * du;
+    v += i * dv;
   }
   if (i < n) {
     // The last few pixels as a full step, the missing samples repeating the last

@@ -9,6 +9,8 @@
 #include "raster/raster_reference.h"
 #include "toolkit/raster/draw_list.h"
 #include "toolkit/raster/painter.h"
+#include "toolkit/raster/pixel_math.h"
+#include "toolkit/raster/sampling.h"
 
 namespace nimbril::raster {
 namespace {
@@ -113,6 +115,64 @@ TEST(RasterPainter, DrawMaskMatchesReference) {
       }
     }
     EXPECT_LE(worst, 3.0) << c.name;
+  }
+}
+
+// Pictures with transparent margins, rows, columns and holes, like shadows,
+// captions and rounded icons.
+Bitmap SparsePicture(int w, int h, std::mt19937& rng) {
+  Bitmap b = reference::RandomBitmap(w, h, rng);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = std::hypot(x - (w - 1) / 2.0, y - (h - 1) / 2.0) / (std::min(w, h) / 2.0);
+      const bool hole = std::abs(x - w / 2) < 2 && std::abs(y - h / 3) < 2;
+      if (d > 0.95 || x % 7 == 3 || y == h / 2 || hole) b.At(x, y) = 0;
+    }
+  return b;
+}
+
+// Every turned draw equals per-pixel sampling with transparency outside the picture,
+// whatever the fast paths skip or step through.
+TEST(RasterPainter, TurnedPicturesMatchPerPixelSampling) {
+  const double angles[] = {-3, -1.4, 0.3, 2.2, 3, 7, 45, 180};
+  struct Size { int w, h; };
+  const Size sizes[] = {{9, 9}, {33, 21}, {64, 64}, {110, 18}};
+  const double offsets[] = {0, 0.37, 0.5};
+  const double scales[] = {1, 0.47, 1.6};
+  std::mt19937 rng(21);
+  for (const Size& size : sizes) {
+    const Bitmap src = SparsePicture(size.w, size.h, rng);
+    for (double angle : angles)
+      for (double offset : offsets)
+        for (double scale : scales) {
+          const Affine t = Affine::RotateAbout(angle, 60, 60) *
+                           Affine::Translate(60 - size.w * scale / 2 + offset,
+                                             60 - size.h * scale / 2 + offset * 0.7) *
+                           Affine::Scale(scale, scale);
+          Bitmap target = reference::RandomBitmap(120, 120, rng);
+          Bitmap want = target.Clone();
+          Painter(target.View()).DrawImage(src.View(), t, 0.8f);
+          const std::uint32_t alpha = detail::OpacityToAlpha(0.8f);
+          const Affine inv = *t.Inverse();
+          // Rows are mapped from the left of the picture's reach, as the painter does.
+          const IntRect reach = Intersect(
+              EnclosingRect(t.MapRect({-0.5, -0.5, size.w + 1.0, size.h + 1.0})), {0, 0, 120, 120});
+          int worst = 0;
+          for (int y = 0; y < 120; ++y) {
+            const detail::RowMapping m = detail::MapRow(inv, reach.left, y);
+            for (int x = 0; x < 120; ++x) {
+              const std::int64_t i = x - reach.left;
+              const Pixel s = detail::ScalePixel(
+                  detail::SampleOrTransparent(src.View(), m.u + i * m.du, m.v + i * m.dv), alpha);
+              if (s != 0) want.At(x, y) = detail::Over(s, want.At(x, y));
+              for (int c = 0; c < 32; c += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((target.At(x, y) >> c) & 0xFF) -
+                                                 static_cast<int>((want.At(x, y) >> c) & 0xFF)));
+            }
+          }
+          EXPECT_LE(worst, 1) << "worst " << worst << " " << size.w << "x" << size.h << " angle " << angle << " offset "
+                              << offset << " scale " << scale;
+        }
   }
 }
 
