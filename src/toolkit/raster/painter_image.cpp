@@ -3,6 +3,7 @@
 // rotations; pixels whose samples straddle the source's border go the careful way.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "toolkit/raster/kernels.h"
@@ -66,6 +67,35 @@ bool SampleIsClear(const std::vector<RowExtent>& extents, std::int64_t u, std::i
     if (e.first <= x + 1 && e.last >= x) return false;
   }
   return true;
+}
+
+// Narrows [from, to) to the pixels whose samples fall among the rows the target row
+// crosses, between the first and last non-transparent column of those rows: a coarse
+// cut that leaves the per-pixel test only a few steps at each end.
+void NarrowToOpaqueColumns(const std::vector<RowExtent>& extents, const RowMapping& m, int& from,
+                           int& to) {
+  if (from >= to) return;
+  constexpr std::int64_t kOne = 1 << 16;
+  const auto h = static_cast<std::int64_t>(extents.size());
+  detail::RestrictRange(m.v + kOne, m.dv, (h + 1) * kOne, from, to);  // rows -1 .. h - 1
+  if (from >= to) return;
+  const std::int64_t v0 = (m.v + from * m.dv) >> 16, v1 = (m.v + (to - 1) * m.dv) >> 16;
+  const std::int64_t top = std::max<std::int64_t>(std::min(v0, v1), 0);
+  const std::int64_t bottom = std::min<std::int64_t>(std::max(v0, v1) + 1, h - 1);
+  int first = std::numeric_limits<int>::max(), last = -1;
+  for (std::int64_t r = top; r <= bottom; ++r) {
+    const RowExtent& e = extents[static_cast<std::size_t>(r)];
+    if (e.first > e.last) continue;
+    first = std::min(first, e.first);
+    last = std::max(last, e.last);
+  }
+  if (first > last) {
+    to = from;
+    return;
+  }
+  // Sample columns x with x + 1 >= first and x <= last.
+  detail::RestrictRange(m.u + (1 - std::int64_t{first}) * kOne, m.du,
+                        (std::int64_t{last} - first + 2) * kOne, from, to);
 }
 
 // Narrows [from, to) to the target pixels whose two source columns are not both
@@ -199,6 +229,7 @@ void Painter::DrawImage(const ConstBitmapView& src, const Affine& to_target, flo
     Pixel* row = target_.Row(y) + area.left;
     int from = 0, to = n;
     if (trim) {
+      NarrowToOpaqueColumns(extents, m, from, to);
       while (from < to && SampleIsClear(extents, m.u + from * m.du, m.v + from * m.dv)) ++from;
       while (to > from && SampleIsClear(extents, m.u + (to - 1) * m.du, m.v + (to - 1) * m.dv)) --to;
       if (from >= to) continue;
