@@ -200,6 +200,22 @@ NIMBRIL_AVX2 void BilinearAffineSpan(Pixel* dst, int n, const Pixel* src, std::p
     u += i * du;
     v += i * dv;
   }
+  // Very wide sources: offsets in full width, one position at a time.
+  for (; i + 8 <= n; i += 8) {
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t ul = u + k * du, vl = v + k * dv;
+      const std::int32_t uh = ul + 4 * du, vh = vl + 4 * dv;
+      const Pixel* pl = src + (vl >> 16) * stride + (ul >> 16);
+      const Pixel* ph = src + (vh >> 16) * stride + (uh >> 16);
+      constexpr int kShift = 16 - kWeightBits, kMaskW = kWeightOne - 1;
+      q[k] = Sample2(pl, pl + stride, ph, ph + stride, (vl >> kShift) & kMaskW,
+                     (vh >> kShift) & kMaskW, (ul >> kShift) & kMaskW, (uh >> kShift) & kMaskW);
+    }
+    Finish8(dst + i, Pack8(q), alpha, a16);
+    u += 8 * du;
+    v += 8 * dv;
+  }
   if (i < n) {
     // The last few pixels as a full step, the missing samples repeating the last
     // (positions past the end may lie outside the source).

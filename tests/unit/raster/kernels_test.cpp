@@ -2,6 +2,7 @@
 // whichever form this machine would pick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -132,6 +133,23 @@ TEST(RasterKernels, BilinearAffineSpanMatchesScalar) {
         k->bilinear_affine_span(got.data(), n, src.Row(0), src.Stride(), u, v, du, dv, alpha);
         ASSERT_EQ(got, want) << k->name << " alpha " << alpha << " n " << n;
       }
+    }
+  }
+}
+
+// A picture sitting in a much wider buffer (a part of a large bitmap): rows far apart.
+TEST(RasterKernels, BilinearAffineSpanOnWideStrideMatchesScalar) {
+  std::mt19937 rng(5);
+  const Bitmap wide = reference::RandomBitmap(20000, 3, rng);
+  for (const Kernels* k : VectorForms()) {
+    for (int n : kLengths) {
+      const std::int32_t du = 3 * 65536 / std::max(n, 1) / 4, dv = 65536 / std::max(n, 1) / 3;
+      std::vector<Pixel> want = RandomRow(n, rng), got = want;
+      detail::ScalarKernels().bilinear_affine_span(want.data(), n, wide.Row(0), wide.Stride(),
+                                                   5 * 65536 + 1234, 300, du, dv, 200);
+      k->bilinear_affine_span(got.data(), n, wide.Row(0), wide.Stride(), 5 * 65536 + 1234, 300,
+                              du, dv, 200);
+      ASSERT_EQ(got, want) << k->name << " n " << n;
     }
   }
 }
