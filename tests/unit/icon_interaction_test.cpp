@@ -509,6 +509,8 @@ TEST_F(Interaction, ClickEffectOffOrBrokenDurationPlaysNothing) {
 TEST_F(Interaction, ClickEffectOutlivesItsPageLayer) {
   Load(TwoPages());
   interaction_->ActivateItem(ItemNamed(L"c"), false);
+  // A reload frees the items, then their page layers.
+  ClearItems(items_, store_.document());
   grid_->DestroyPageLayers();
   At(1);
   ManualTimers::Tick(interaction_->tmClickScaleAni());
