@@ -60,8 +60,9 @@ TEST(UsageFilesTest, AnInterruptedSaveIsTakenAtTheNextStart) {
   const std::wstring file = dir / kUsageFileName;
   UsageCounts counts;
   ASSERT_TRUE(counts.RecordUse(L"C:\\a.exe", LocalDateSerialNow()));
-  // What a save killed between its flush and its rename leaves behind.
-  ASSERT_TRUE(WriteBytes(file + L".123.456.tmp", counts.Serialize()));
+  // What a save killed between its flush and its rename leaves behind, named after a
+  // process that no longer runs (a small id may belong to a live process here).
+  ASSERT_TRUE(WriteBytes(file + L"." + std::to_wstring(0xFFFFFFF0u) + L".456.tmp", counts.Serialize()));
   WinUsageFiles files;
   UsageLog log(files, file);
   ASSERT_TRUE(log.Load());
