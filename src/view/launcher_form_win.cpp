@@ -63,7 +63,7 @@ bool TfrmVeltrane::Create(HINSTANCE instance) {
   usage_ = std::make_unique<UsageLog>(usage_files_, Paths().DataFolder + kUsageFileName);
   (void)usage_->Load();  // one that cannot be read now is read again at the next click
   // The scene, its geometry and the items, in that order.
-  view_ = std::make_unique<LauncherView>(*this, no_overlays_);
+  view_ = std::make_unique<LauncherView>(*this, overlays_);
   view_->SetUsageRanking(&usage_->Ranking());
   if (!view_->Attach(hwnd)) {
     view_.reset();
@@ -89,11 +89,11 @@ void TfrmVeltrane::BuildParts() {
   arranger_ = std::make_unique<PageArranger>(grid, view_->Items(), view_->Store()->document(),
                                              CurrentSettings(), usage_->Ranking(), *arrange_host_);
   item_starter_ = std::make_unique<ItemStarter>(hwnd, *usage_, view_->Icons() ? &view_->Icons()->Worker() : nullptr,
-                                                *arranger_, no_overlays_, no_folder_close_, *this);
+                                                *arranger_, overlays_, no_folder_close_, *this);
   // The pointer part handles every icon, including those loaded later.
   interaction_services_ = std::make_unique<LauncherInteractionServices>(hwnd, state_, *this);
   interaction_ = std::make_unique<IconInteraction>(
-      InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), no_overlays_,
+      InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), overlays_,
                        no_folders_, no_icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
                        *interaction_services_, jiggle_random_});
   grid.SetItemInputBinder(interaction_.get());

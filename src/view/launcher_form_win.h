@@ -144,7 +144,7 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   void TranslateMenus();
 
   // Stand-ins for the parts that have not joined the launcher yet.
-  NoOverlays no_overlays_;
+  LauncherOverlays overlays_;
   NoFolderClose no_folder_close_;
   NoOptionsDialog no_options_dialog_;
   NoSearchMenus no_search_menus_;

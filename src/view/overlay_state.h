@@ -15,12 +15,25 @@ class OverlayState {
   OverlayState& operator=(const OverlayState&) = default;
 };
 
-// Until the folder panel and icon dragging join the launcher, nothing lies over
-// the pages; those parts will implement OverlayState.
+// Nothing lies over the pages: for parts built without the launcher form.
 class NoOverlays final : public OverlayState {
  public:
   bool FolderOpen() const override { return false; }
   bool DragIconVisible() const override { return false; }
+};
+
+// The launcher's answer, asked of the parts that own each overlay once they exist:
+// the folder panel answers FolderOpen, icon dragging DragIconVisible.
+class LauncherOverlays final : public OverlayState {
+ public:
+  void SetFolderSource(const OverlayState* folders) { folders_ = folders; }
+  void SetDragSource(const OverlayState* drag) { drag_ = drag; }
+  bool FolderOpen() const override { return folders_ && folders_->FolderOpen(); }
+  bool DragIconVisible() const override { return drag_ && drag_->DragIconVisible(); }
+
+ private:
+  const OverlayState* folders_ = nullptr;
+  const OverlayState* drag_ = nullptr;
 };
 
 }  // namespace nimbril
