@@ -11,6 +11,11 @@ bool IsCompleteItemsFile(std::string_view bytes) {
 }
 
 ItemsOpenResult ItemsStore::Open(const std::function<void(ItemsDocument&)>& fill_default) {
+  open_result_ = OpenFile(fill_default);
+  return open_result_;
+}
+
+ItemsOpenResult ItemsStore::OpenFile(const std::function<void(ItemsDocument&)>& fill_default) {
   saving_blocked_ = false;
   create_new_ = false;
   kept_aside_path_.clear();
@@ -63,7 +68,7 @@ ItemsOpenResult ItemsStore::StartFresh() {
 
 bool ItemsStore::SaveItemsIfModified() {
   if (!document_.modified()) return true;
-  if (saving_blocked_ || !document_.OnOwnerThread()) return false;
+  if (saving_blocked_ || saves_stopped_ || !document_.OnOwnerThread()) return false;
   const std::string bytes = document_.Serialize();
   if (create_new_) {
     if (!files_.CreateFileAtomic(items_file_, bytes)) {

@@ -76,8 +76,18 @@ class ItemsStore {
   bool UnreadFileCanBeReadNow();
   // Where the last unreadable file went; empty when none was moved.
   const std::wstring& kept_aside_path() const { return kept_aside_path_; }
+  // How the last Open went.
+  ItemsOpenResult open_result() const { return open_result_; }
+
+  // A restore is about to replace the file: from now on no save writes it (opening
+  // again included) until AllowSavesAgain, so the old document never lands on the
+  // restored file. Background saves are refused anyway.
+  void StopSavesForRestore() { saves_stopped_ = true; }
+  void AllowSavesAgain() { saves_stopped_ = false; }
+  bool saves_stopped() const { return saves_stopped_; }
 
  private:
+  ItemsOpenResult OpenFile(const std::function<void(ItemsDocument&)>& fill_default);
   ItemsOpenResult StartFresh();
 
   ItemsOpenResult OpenExisting(FileState state);
@@ -86,6 +96,8 @@ class ItemsStore {
   std::wstring items_file_;
   ItemsDocument document_;
   bool saving_blocked_ = false;
+  bool saves_stopped_ = false;
+  ItemsOpenResult open_result_ = ItemsOpenResult::kLoaded;
   // The file was missing at open: until a save made it, saves only create it.
   bool create_new_ = false;
   std::wstring kept_aside_path_;

@@ -60,6 +60,36 @@ TEST(ItemsStore, ReadsAnExistingFileWithoutWriting) {
   EXPECT_EQ(fs.writes, 0);
 }
 
+TEST(ItemsStore, StoppedSavesWriteNothingUntilAllowedAgain) {
+  FakeFiles fs;
+  fs.files[kFile] = kGood;
+  ItemsStore store(fs, kFile);
+  ASSERT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  store.StopSavesForRestore();
+  fs.files[kFile] = "restored";
+  store.document().MarkModified();
+  EXPECT_FALSE(store.SaveItemsIfModified());
+  // Opening again does not lift the stop either.
+  fs.files[kFile] = kGood;
+  (void)store.Open(nullptr);
+  store.document().MarkModified();
+  EXPECT_FALSE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.writes, 0);
+  store.AllowSavesAgain();
+  EXPECT_TRUE(store.SaveItemsIfModified());
+  EXPECT_EQ(fs.writes, 1);
+}
+
+TEST(ItemsStore, RemembersHowTheLastOpenWent) {
+  FakeFiles fs;
+  fs.files[kFile] = "<shortcuts><broken";
+  ItemsStore store(fs, kFile);
+  EXPECT_EQ(store.Open(nullptr), ItemsOpenResult::kKeptAside);
+  EXPECT_EQ(store.open_result(), ItemsOpenResult::kKeptAside);
+  EXPECT_EQ(store.Open(nullptr), ItemsOpenResult::kLoaded);
+  EXPECT_EQ(store.open_result(), ItemsOpenResult::kLoaded);
+}
+
 TEST(ItemsStore, FirstStartWritesTheDefaultContent) {
   FakeFiles fs;
   ItemsStore store(fs, kFile);
