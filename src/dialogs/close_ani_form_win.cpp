@@ -151,7 +151,7 @@ bool TfrmCloseAni::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result
       FormDestroy();
       return false;
     default:
-      return false;
+      return FormMessage(msg, wp, lp, result);
   }
 }
 

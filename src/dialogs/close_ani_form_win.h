@@ -78,6 +78,9 @@ class TfrmCloseAni {
   virtual void FormDestroy();
   // Key preview: the form's keys before the scene's controls; true takes the key.
   virtual bool FormKeyDown(int /*key*/) { return false; }
+  // The form's other messages (its system controls' notifications, sizing); true
+  // with *result set answers one.
+  virtual bool FormMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/, LRESULT* /*result*/) { return false; }
   // A press at this client point moves the window (a frame's surface).
   virtual bool DragsWindowAt(scene::PointF /*client_point*/) const { return false; }
   // The closing dialog stays above the others (not in desk mode, by default).

@@ -21,6 +21,7 @@ enum LauncherCommand : WORD {
   kCmdEditMode = 0x7107,             // EditMode1Click
   kCmdDisableIconDragMove = 0x7108,  // DisableIconDragMove1Click
   kCmdAutoArrangeIconsByUsage = 0x7120,
+  kCmdBackupRestore = 0x7130,  // BackupRestore1Click
   // "Online Update"; other programs post it too, so the value never changes.
   kCmdOnlineUpdate = 0x7301,
 };

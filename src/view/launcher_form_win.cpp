@@ -84,6 +84,11 @@ void TfrmVeltrane::BuildParts() {
   LauncherGrid& grid = view_->Grid();
   modes_ = std::make_unique<DisplayModes>(hwnd, *view_, state_, *this);
   BuildTray();
+  restore_follow_up_ = std::make_unique<LauncherRestart>(*view_);
+  backups_ = std::make_unique<Backups>(*view_->Store(), *restore_follow_up_, ProgramBackupPlaces());
+  exit_backup_ = backups_.get();
+  backup_dialog_ = std::make_unique<dialogs::BackupDialogOpener>(*backups_);
+  backup_entry_ = backup_dialog_.get();
   new_items_ = std::make_unique<NewItemsAdder>(*view_);
   arrange_host_ = std::make_unique<LauncherArrangeHost>(hwnd, *view_->Store());
   arranger_ = std::make_unique<PageArranger>(grid, view_->Items(), view_->Store()->document(),
@@ -401,6 +406,9 @@ void TfrmVeltrane::OnCommand(WORD id) {
       break;
     case kCmdOnlineUpdate:
       update_->Update1Click();
+      break;
+    case kCmdBackupRestore:
+      backup_entry_->BackupRestore1Click();
       break;
     default:
       break;

@@ -17,6 +17,9 @@
 #include "activation/drag_window_release.h"
 #include "activation/exit_backup.h"
 #include "activation/tray_part_win.h"
+#include "backup/backups_win.h"
+#include "backup/launcher_restart_win.h"
+#include "dialogs/backup_restore_entry_win.h"
 #include "menus/backup_dialog_entry.h"
 #include "menus/options_dialog_entry.h"
 #include "menus/update_check_entry.h"
@@ -183,6 +186,9 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<SearchPanel> search_;
   std::unique_ptr<UpdateCheck> update_;
   std::unique_ptr<TrayPart> tray_;
+  std::unique_ptr<LauncherRestart> restore_follow_up_;
+  std::unique_ptr<Backups> backups_;
+  std::unique_ptr<dialogs::BackupDialogOpener> backup_dialog_;
   std::unique_ptr<NewItemsAdder> new_items_;
   std::unique_ptr<CommandChannel> channel_;
   std::unique_ptr<LauncherInteractionServices> interaction_services_;
