@@ -25,9 +25,9 @@ constexpr UINT_PTR kListKeysSubclass = 1;
 constexpr wchar_t kCreateCaption[] = L"Create New Backup";
 constexpr wchar_t kDeleteCaption[] = L"Delete";
 constexpr wchar_t kRestoreCaption[] = L"Restore";
-constexpr wchar_t kConfirmRestoreText[] =
-    L"Restore the backup \"%s\"?\r\n\r\nThe current arrangement is kept as a backup first, "
-    L"then Nimbril restarts with the restored one.";
+constexpr wchar_t kConfirmRestoreText[] = L"Restore the backup \"%s\"?";
+constexpr wchar_t kConfirmRestoreDetail[] =
+    L"The current arrangement is kept as a backup first, then Nimbril restarts with the restored one.";
 
 HWND MakeControl(HWND parent, const wchar_t* window_class, DWORD style, int id) {
   return CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
@@ -215,7 +215,8 @@ void TfrmKXBackupRestore::HudButton3Click() {
   if (index < 0) return;
   const std::wstring name = entries_[static_cast<std::size_t>(index)];
   const std::wstring file = SelectedFile();
-  const std::wstring question = WithBackupName(Translate(kConfirmRestoreText), name);
+  const std::wstring question =
+      WithBackupName(Translate(kConfirmRestoreText), name) + L"\r\n\r\n" + Translate(kConfirmRestoreDetail);
   if (ShowMessageBox(question, kMessageConfirm) != kMessageBoxOk) return;
   // A restore that restarts does not come back; one that was refused leaves the
   // dialog open on what is on disk now (the kept copy included).
