@@ -30,6 +30,8 @@ Backups::Backups(ItemsStore& store, RestoreFollowUp& follow_up, BackupPlaces pla
     : store_(store), follow_up_(follow_up), places_(std::move(places)) {}
 
 std::wstring Backups::MakeBackup(bool automatic) {
+  // The copy is of the file: a change whose earlier save failed gets another chance first.
+  (void)store_.SaveItemsIfModified();
   BackupRequest request;
   request.kind = automatic ? BackupKind::kAutomatic : BackupKind::kManual;
   request.time = LocalTimeNow();
