@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backup/backup_names.h"
+#include "base/save_names.h"
 #include "base/text.h"
 
 namespace nimbril {
@@ -44,6 +45,22 @@ std::vector<std::wstring> BackupListEntries(const std::vector<BackupFolderEntry>
   }
   std::sort(names.begin(), names.end(), TextLess);
   return names;
+}
+
+std::vector<std::wstring> BackupsWithTemporaryCopies(const std::vector<BackupFolderEntry>& entries) {
+  std::vector<std::wstring> targets;
+  for (const BackupFolderEntry& entry : entries) {
+    if (entry.is_folder) continue;
+    // "<target>.<process id>.<tick>.tmp": the target ends before the second dot from the end of the stem.
+    const std::size_t tick_dot = entry.name.rfind(L'.', entry.name.size() >= 5 ? entry.name.size() - 5 : 0);
+    if (tick_dot == std::wstring::npos || tick_dot == 0) continue;
+    const std::size_t pid_dot = entry.name.rfind(L'.', tick_dot - 1);
+    if (pid_dot == std::wstring::npos) continue;
+    const std::wstring target = entry.name.substr(0, pid_dot);
+    if (!EndsWithNoCase(target, kBackupExtension) || !ParseTemporaryFileName(target, entry.name)) continue;
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+  }
+  return targets;
 }
 
 bool CopiesEntryWithAttributes(std::uint32_t attributes) {

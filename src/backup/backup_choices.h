@@ -17,6 +17,10 @@ struct BackupFolderEntry {
 // never chosen. A negative count keeps none.
 std::vector<std::wstring> ChooseAutoBackupsToPrune(const std::vector<BackupFolderEntry>& entries, int keep_count);
 
+// The backups (".vtb" names) whose temporary copies, left by a write that never
+// finished, lie in the folder; each name once.
+std::vector<std::wstring> BackupsWithTemporaryCopies(const std::vector<BackupFolderEntry>& entries);
+
 // Whether copying a folder's contents takes an entry with these file attributes:
 // only plain files and folders (read-only, hidden, system, archive allowed); links,
 // offline, temporary, encrypted and other special entries stay behind.

@@ -44,9 +44,15 @@ std::wstring WriteUnderFreeName(const std::wstring& wanted, std::string_view byt
   return {};
 }
 
-void PruneAutomaticBackups(const std::wstring& folder, int keep_count) {
-  for (const std::wstring& name : ChooseAutoBackupsToPrune(ListBackupFolder(folder), keep_count)) {
+// Oldest automatic backups beyond the count, and what unfinished writes left behind.
+void TidyBackupFolder(const std::wstring& folder, int keep_count) {
+  const std::vector<BackupFolderEntry> entries = ListBackupFolder(folder);
+  for (const std::wstring& name : ChooseAutoBackupsToPrune(entries, keep_count)) {
     (void)DeleteFileW(InFolder(folder, name).c_str());  // a failure leaves one more; the next exit retries
+  }
+  for (const std::wstring& target : BackupsWithTemporaryCopies(entries)) {
+    // Removes only copies no running process is writing; never takes one as the backup.
+    RecoverInterruptedSave(InFolder(folder, target), nullptr, kMaxBackupBytes);
   }
 }
 
@@ -107,7 +113,7 @@ std::wstring MakeBackupFiles(const BackupPlaces& places, const BackupRequest& re
     }
   }
   if (request.kind == BackupKind::kAutomatic && request.prune) {
-    PruneAutomaticBackups(places.backup_folder, request.keep_count);
+    TidyBackupFolder(places.backup_folder, request.keep_count);
   }
   return made;
 }

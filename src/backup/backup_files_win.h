@@ -35,7 +35,8 @@ struct BackupRequest {
 };
 
 // Copies the items file (when there is one) to a free stamped name and, for an
-// automatic backup, prunes the oldest automatic ones. The new backup's path, or
+// automatic backup, prunes the oldest automatic ones and removes the temporary
+// copies unfinished backup writes left. The new backup's path, or
 // empty when no copy was made.
 std::wstring MakeBackupFiles(const BackupPlaces& places, const BackupRequest& request);
 

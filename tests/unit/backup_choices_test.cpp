@@ -87,6 +87,22 @@ TEST(BackupList, SelectionStaysWithinTheList) {
 namespace nimbril {
 namespace {
 
+TEST(BackupTemporaries, FindsTheBackupsOfUnfinishedWrites) {
+  const std::vector<BackupFolderEntry> entries = {
+      {L"2024-01-01_08-00-00.auto.vtb.1234.5678.tmp", false},
+      {L"2024-01-01_08-00-00.auto.vtb.99.1.tmp", false},  // the same backup once
+      {L"2024-01-02_08-00-00.VTB.1.2.TMP", false},
+      {L"2024-01-01_08-00-00.auto.vtb", false},           // a backup itself
+      {L"notes.txt.1.2.tmp", false},                      // not a backup's
+      {L"x.vtb.a.2.tmp", false},                          // not a temporary name
+      {L"x.vtb.1.2.tmp", true},                           // a folder
+      {L".tmp", false},
+      {L"a.b", false},
+  };
+  const std::vector<std::wstring> expected = {L"2024-01-01_08-00-00.auto.vtb", L"2024-01-02_08-00-00.VTB"};
+  EXPECT_EQ(BackupsWithTemporaryCopies(entries), expected);
+}
+
 TEST(BackupFolderCopy, TakesPlainFilesAndFoldersOnly) {
   const struct {
     std::uint32_t attributes;

@@ -77,6 +77,19 @@ TEST(MakeBackupFiles, AutomaticBackupsArePrunedToTheCountOnlyWhenAllowed) {
   }
 }
 
+TEST(MakeBackupFiles, AnExitRemovesWhatUnfinishedBackupWritesLeft) {
+  DataFolder data;
+  ASSERT_TRUE(WriteBytes(data.places.items_file, kCurrent));
+  // Process 4294967290 is not running: its write will never finish.
+  ASSERT_TRUE(WriteBytes(data.places.backup_folder + L"2024-01-01_08-00-00.auto.vtb.4294967290.7.tmp", "half"));
+  ASSERT_TRUE(WriteBytes(data.places.backup_folder + L"notes.txt.4294967290.7.tmp", "mine"));
+  BackupRequest request{BackupKind::kAutomatic, kTime, 20, true};
+  ASSERT_FALSE(MakeBackupFiles(data.places, request).empty());
+  const std::vector<std::wstring> expected = {L"2024-03-05_14-07-09.auto.vtb", L"Icons",
+                                              L"notes.txt.4294967290.7.tmp"};
+  EXPECT_EQ(data.BackupNames(), expected);
+}
+
 TEST(MakeBackupFiles, WithoutAnItemsFileOnlyPrunes) {
   DataFolder data;
   ASSERT_TRUE(WriteBytes(data.places.backup_folder + L"2024-01-01_08-00-00.auto.vtb", kSaved));
