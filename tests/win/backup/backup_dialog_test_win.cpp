@@ -165,6 +165,12 @@ TEST_F(BackupDialog, CreateNewBackupAddsAManualCopyOfTheItemsFile) {
   EXPECT_EQ(ReadBytes(launcher_.places.backup_folder + added + L".vtb"), kCurrent);
 }
 
+TEST_F(BackupDialog, EscInTheListClosesTheDialog) {
+  dialog_->Show();
+  SendMessageW(dialog_->lbox(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(testing::PumpUntil([&] { return dialog_->hwnd() == nullptr; }));
+}
+
 TEST(BackupDialogEntry, OpensOneDialogAndBringsItBack) {
   Launcher launcher;
   dialogs::BackupDialogOpener opener(*launcher.backups);
