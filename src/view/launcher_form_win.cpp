@@ -398,6 +398,7 @@ void TfrmVeltrane::OnCommand(WORD id) {
       break;
     case kCmdAutoArrangeIconsByUsage:  // AutoArrangeIconsByUsage1Click
       if (arranger_) SetAutoArrangeIconsByUsage(!s.AutoArrangeIconsByUsage, *arranger_, view_->Grid().CurrentPage());
+      break;
     case kCmdEditMode:
       if (interaction_) interaction_->EditMode1Click();
       break;

@@ -29,6 +29,7 @@ constexpr int kIconCentreX = kIconLeft + kIconSize / 2;
 constexpr int kIconCentreY = kIconTop + kIconSize / 2;
 constexpr int kColumnStep = 277;
 constexpr WORD kCmdEditMode = 0x7107;
+constexpr WORD kCmdAutoArrangeIconsByUsage = 0x7120;
 
 bool Red(std::uint32_t c) {
   const Rgb rgb = ToRgb(c);
@@ -197,6 +198,10 @@ TEST_F(InteractionEndToEnd, LongPressJigglesWithCloseBoxesAndACloseBoxAsksBefore
 
 TEST_F(InteractionEndToEnd, F3AndTheMenuCommandToggleEditModeAndABackgroundClickLeavesIt) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  // A neighbouring menu command leaves edit mode alone.
+  SendMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdAutoArrangeIconsByUsage, 0), 0);
+  PumpFor(500ms);
+  EXPECT_FALSE(CloseBoxShowsNow()) << "switching the usage order entered edit mode";
   PressKey(VK_F3);
   EXPECT_TRUE(PumpUntil([] { return CloseBoxShowsNow(); }, 3s)) << "F3 did not enter edit mode";
   PressKey(VK_F3);
