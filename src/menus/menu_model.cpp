@@ -104,6 +104,25 @@ const MenuRow* MenuModel::Find(std::string_view component) const {
   return const_cast<MenuModel*>(this)->Find(component);
 }
 
+std::vector<std::size_t> ShownRows(const MenuModel& menu, std::string_view parent) {
+  const auto& rows = menu.rows();
+  std::vector<std::size_t> shown;
+  constexpr std::size_t kNoSeparator = static_cast<std::size_t>(-1);
+  std::size_t pending_separator = kNoSeparator;  // shown only when a row follows it
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const MenuRow& row = rows[i];
+    if (row.parent != parent || row.hidden || !row.visible) continue;
+    if (row.separator()) {
+      if (!shown.empty() && pending_separator == kNoSeparator) pending_separator = i;
+      continue;
+    }
+    if (pending_separator != kNoSeparator) shown.push_back(pending_separator);
+    pending_separator = kNoSeparator;
+    shown.push_back(i);
+  }
+  return shown;
+}
+
 MenuModel MakeTrayMenu() {
   std::vector<MenuRow> rows;
   rows.push_back(Row("ShowVeltrane1", L"&Show Veltrane", MenuHandler::kShowVeltrane1Click));

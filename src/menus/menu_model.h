@@ -21,6 +21,23 @@ enum class MenuHandler {
   kUpdate1Click,
   kReLoad1Click,
   kClose1Click,
+  // The main menu pm.
+  kFile1Click,
+  kwindowMode1Click,
+  kAddPage1Click,
+  kLargeIcon1Click,
+  kAutoArrangeIconsByUsage1Click,
+  kEditMode1Click,
+  kRefreshBackground1Click,
+  kBackgroundBlur1Click,
+  kHide1Click,
+  kSetAsDefaultPage1Click,
+  // The icon menu pmIcon.
+  kOpen1Click,
+  kClearRecycleBin1Click,
+  kSystemMenu1Click,
+  kProperties1Click,
+  kDelete1Click,
 };
 
 struct MenuRow {
@@ -32,6 +49,9 @@ struct MenuRow {
   MenuHandler handler = MenuHandler::kNone;
   bool checked = false;
   bool enabled = true;
+  std::string parent;       // component of the submenu that holds the row; empty: top level
+  bool visible = true;      // set when the menu opens (hidden rows never show)
+  bool default_item = false;  // drawn bold, what a double-click would choose
   bool separator() const { return caption == L"-"; }
 };
 
@@ -47,6 +67,10 @@ class MenuModel {
  private:
   std::vector<MenuRow> rows_;
 };
+
+// The rows a menu shows under the submenu `parent` (empty: the top level), in
+// order: no hidden or invisible rows, no separator at either end or after another.
+std::vector<std::size_t> ShownRows(const MenuModel& menu, std::string_view parent);
 
 // pmTray, top to bottom, with its form captions.
 MenuModel MakeTrayMenu();

@@ -14,28 +14,49 @@ struct MenuTraits {
 };
 using UniqueMenu = UniqueResource<HMENU, MenuTraits>;
 
-}  // namespace
+bool HasShownRows(const MenuModel& menu, const std::string& component) {
+  return !ShownRows(menu, component).empty();
+}
 
-int TrackMenuModel(HWND owner, const MenuModel& menu, POINT at) {
-  UniqueMenu popup(CreatePopupMenu());
-  if (!popup) return -1;
+// Fills `popup` with the rows under `parent`; a submenu is owned by its parent menu
+// once appended, so only the top level needs its own owner.
+void AppendRows(HMENU popup, const MenuModel& menu, std::string_view parent, int depth) {
   const auto& rows = menu.rows();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i : ShownRows(menu, parent)) {
     const MenuRow& row = rows[i];
-    if (row.hidden) continue;
     if (row.separator()) {
-      AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     UINT flags = MF_STRING;
     if (row.checked) flags |= MF_CHECKED;
     if (!row.enabled) flags |= MF_GRAYED;
-    AppendMenuW(popup.get(), flags, kFirstRowId + i, row.caption.c_str());
+    if (row.handler == MenuHandler::kNone && depth < 4 && HasShownRows(menu, row.component)) {
+      UniqueMenu sub(CreatePopupMenu());
+      if (!sub) continue;
+      AppendRows(sub.get(), menu, row.component, depth + 1);
+      if (AppendMenuW(popup, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()), row.caption.c_str())) {
+        (void)sub.release();
+      }
+      continue;
+    }
+    AppendMenuW(popup, flags, kFirstRowId + i, row.caption.c_str());
+    if (row.default_item) SetMenuDefaultItem(popup, kFirstRowId + i, FALSE);
   }
+}
+
+}  // namespace
+
+int TrackMenuModel(HWND owner, const MenuModel& menu, POINT at, MenuAlign align) {
+  UniqueMenu popup(CreatePopupMenu());
+  if (!popup) return -1;
+  AppendRows(popup.get(), menu, "", 0);
   SetForegroundWindow(owner);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-      popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, at.x, at.y, owner, nullptr));
+  UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
+  flags |= align == MenuAlign::kBottom ? TPM_BOTTOMALIGN : (TPM_TOPALIGN | TPM_LEFTALIGN);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(popup.get(), flags, at.x, at.y, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
+  const auto& rows = menu.rows();
   if (chosen < kFirstRowId || chosen - kFirstRowId >= rows.size()) return -1;
   return static_cast<int>(chosen - kFirstRowId);
 }

@@ -8,7 +8,12 @@
 
 namespace nimbril {
 
+enum class MenuAlign {
+  kBottom,   // the menu's bottom edge at the point (the notification area)
+  kTopLeft,  // its top-left corner at the point (a right click in the launcher)
+};
+
 // The row chosen (its position in menu.rows()), or -1 when the menu was closed.
-int TrackMenuModel(HWND owner, const MenuModel& menu, POINT at);
+int TrackMenuModel(HWND owner, const MenuModel& menu, POINT at, MenuAlign align = MenuAlign::kBottom);
 
 }  // namespace nimbril

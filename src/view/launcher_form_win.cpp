@@ -99,7 +99,7 @@ void TfrmVeltrane::BuildParts() {
   interaction_services_ = std::make_unique<LauncherInteractionServices>(hwnd, state_, *this);
   interaction_ = std::make_unique<IconInteraction>(
       InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), overlays_,
-                       no_folders_, no_icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
+                       no_folders_, icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
                        *interaction_services_, jiggle_random_});
   grid.SetItemInputBinder(interaction_.get());
   interaction_->BindAll();
@@ -112,6 +112,10 @@ void TfrmVeltrane::BuildParts() {
                                           SearchPanelParts{*item_starter_, *interaction_,
                                                            no_search_menus_, *this});
   view_->SetSearchPanel(search_.get());
+  menus_ = std::make_unique<LauncherMenus>(LauncherMenusParts{
+      hwnd, *view_, state_, *interaction_, *modes_, *background_, *arranger_, *search_, *new_items_, *this, *this,
+      MenuDialogEntries{options_entry_, backup_entry_, item_settings_entry_, update_entry_}});
+  icon_menus_.Connect(menus_.get());
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
@@ -138,6 +142,10 @@ void TfrmVeltrane::BuildTray() {
 void TfrmVeltrane::TranslateMenus() {
   std::vector<MenuModel*> menus;
   if (tray_) menus.push_back(&tray_->Menu());
+  if (menus_) {
+    menus.push_back(&menus_->pm());
+    menus.push_back(&menus_->pmIcon());
+  }
   const MenuTranslator translator{
       [](std::wstring_view key) { return Translate(key); },
       [](std::wstring_view entry, std::wstring_view fallback) { return Translate(fallback, kLanguageSection, entry); }};
@@ -148,52 +156,20 @@ void TfrmVeltrane::TranslateMenus() {
 bool TfrmVeltrane::DeskModeOn() const { return CurrentSettings().IsDeskMode; }
 
 bool TfrmVeltrane::HandlerAvailable(MenuHandler handler) const {
-  switch (handler) {
-    case MenuHandler::kOptions2Click:
-      return options_entry_->Available();
-    case MenuHandler::kBackupRestore1Click:
-      return backup_entry_->Available();
-    case MenuHandler::kUpdate1Click:
-      return update_entry_->Available();
-    case MenuHandler::kDeskMode1Click:
-      return modes_ != nullptr;
-    default:
-      return true;
-  }
+  if (menus_) return menus_->HandlerAvailable(handler, 0);
+  // Without the scene only the ways to show, reload and leave remain.
+  return handler == MenuHandler::kShowVeltrane1Click || handler == MenuHandler::kReLoad1Click ||
+         handler == MenuHandler::kClose1Click;
 }
 
 void TfrmVeltrane::RunMenuHandler(MenuHandler handler, int tag) {
-  switch (handler) {
-    case MenuHandler::kShowVeltrane1Click:
-      ToggleLauncher();
-      break;
-    case MenuHandler::kOptions2Click:
-      options_entry_->Options2Click(tag);
-      break;
-    case MenuHandler::kDeskMode1Click:
-      if (modes_) OnCommand(kCmdDeskMode);
-      break;
-    case MenuHandler::kSilenceMode1Click: {
-      LauncherSettings& s = MutableSettings();
-      s.FullAppSilenceMode = !s.FullAppSilenceMode;
-      (void)SaveSetting(setting::FullAppSilenceMode, s.FullAppSilenceMode);
-      (void)FlushSettings();
-      break;
-    }
-    case MenuHandler::kBackupRestore1Click:
-      backup_entry_->BackupRestore1Click();
-      break;
-    case MenuHandler::kUpdate1Click:
-      update_entry_->Update1Click();
-      break;
-    case MenuHandler::kReLoad1Click:
-      ReLoad1Click();
-      break;
-    case MenuHandler::kClose1Click:
-      Close();
-    case MenuHandler::kNone:
-      break;
+  if (menus_) {
+    menus_->RunMenuHandler(handler, tag);
+    return;
   }
+  if (handler == MenuHandler::kShowVeltrane1Click) ToggleLauncher();
+  if (handler == MenuHandler::kReLoad1Click) ReLoad1Click();
+  if (handler == MenuHandler::kClose1Click) Close();
 }
 
 void TfrmVeltrane::ReLoad1Click() {
@@ -319,6 +295,10 @@ bool TfrmVeltrane::HandleOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
   }
   if (tray_ && tray_->Icon().HandleMessage(msg, wp, lp, result)) return true;
   if (channel_ && channel_->HandleMessage(msg, wp, lp, result)) return true;
+  if (menus_ && menus_->HandleMessage(msg, wp, lp)) {
+    *result = 0;
+    return true;
+  }
   switch (msg) {
     case kMsgToggleLauncher:
       ToggleLauncher();

@@ -21,6 +21,8 @@
 #include "backup/launcher_restart_win.h"
 #include "dialogs/backup_restore_entry_win.h"
 #include "menus/backup_dialog_entry.h"
+#include "menus/item_settings_entry.h"
+#include "menus/launcher_menus_win.h"
 #include "menus/options_dialog_entry.h"
 #include "menus/update_check_entry.h"
 #include "toolkit/host/bound_window_win.h"
@@ -56,7 +58,7 @@ namespace nimbril {
 // Private messages of the launcher window.
 inline constexpr UINT kMsgCloseLauncher = WM_APP + 1;  // runs Close() from the queue
 
-class TfrmVeltrane final : public LauncherControl, public TrayCommands, public ChannelActions {
+class TfrmVeltrane final : public LauncherControl, public TrayCommands, public ChannelActions, public MenuProgram {
  public:
   TfrmVeltrane() = default;
   // Destroys the window first, while every part is still there to let go of it.
@@ -112,7 +114,7 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   // through the channel's rules like a second start's.
   void ReceiveOwnArgument(const std::wstring& argument);
   // "&ReLoad": the way out with a restart; stays when the new process cannot start.
-  void ReLoad1Click();
+  void ReLoad1Click() override;
 
   bool closing() const { return state_.closing; }
   const LauncherState& State() const { return state_; }
@@ -165,7 +167,9 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   int language_handler_ = 0;
   bool ready_for_commands_ = false;
   NoFolderHooks no_folders_;
-  NoIconMenus no_icon_menus_;
+  IconMenusRelay icon_menus_;
+  NoItemSettingsEntry no_item_settings_;
+  ItemSettingsEntry* item_settings_entry_ = &no_item_settings_;
   NoIconDrag no_icon_drag_;
   SystemRandomSource jiggle_random_;
   // Declared before the window so that they are destroyed after it.
@@ -193,6 +197,7 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<CommandChannel> channel_;
   std::unique_ptr<LauncherInteractionServices> interaction_services_;
   std::unique_ptr<IconInteraction> interaction_;
+  std::unique_ptr<LauncherMenus> menus_;
   host::BoundWindow<TfrmVeltrane> window_{*this};
 };
 

@@ -19,29 +19,38 @@ constexpr int kMaxNewItemIconsPerTurn = 2;
 }  // namespace
 
 int NewItemsAdder::AddPaths(const std::vector<std::wstring>& paths) {
+  std::vector<NewItemRequest> requests;
+  requests.reserve(paths.size());
+  for (const std::wstring& path : paths) requests.push_back(NewItemRequest{path, {}, {}});
+  return static_cast<int>(AddItems(requests).size());
+}
+
+std::vector<std::shared_ptr<TscItemData>> NewItemsAdder::AddItems(const std::vector<NewItemRequest>& requests) {
+  std::vector<std::shared_ptr<TscItemData>> made;
   ItemsStore* store = view_.Store();
-  if (!store || store->saving_blocked() || paths.empty()) return 0;
+  if (!store || store->saving_blocked() || requests.empty()) return made;
   LauncherGrid& grid = view_.Grid();
   ItemList& items = view_.Items();
   ItemLoadContext context{store->document(), &NewFolderGuid, &grid};
   const AddItemEnvironment env = MakeAddItemEnvironment(Paths().LinksFolder);
   const int per_page = grid.Metrics().items_per_page;
 
-  int added = 0;
-  for (const std::wstring& path : paths) {
+  for (const NewItemRequest& wanted : requests) {
     const std::optional<NewItemSlot> slot = SlotForNewItem(items, grid.CurrentPage(), grid.PageCount(), per_page);
     if (!slot) break;  // nine full pages: nothing more fits
     AddItemRequest request;
-    request.path = path;
+    request.path = wanted.path;
+    request.caption = wanted.caption;
+    request.icon = wanted.icon;
     request.page = slot->page;
     request.index = slot->index;
     request.defer_save = true;
     if (std::shared_ptr<TscItemData> item = AddItem(*store, context, items, request, env)) {
       waiting_icons_.push_back(item);
-      ++added;
+      made.push_back(std::move(item));
     }
   }
-  if (added == 0) return 0;
+  if (made.empty()) return made;
   {
     scene::UpdateScope update(view_.Host().GetScene());
     grid.LayoutItems(items, store->document());  // adds the pages the new slots need
@@ -49,7 +58,7 @@ int NewItemsAdder::AddPaths(const std::vector<std::wstring>& paths) {
   (void)store->SaveItemsIfModified();  // a failure keeps the mark: the next save retries
   (void)ContinueIcons();
   view_.Host().GetScene().InvalidateAll();
-  return added;
+  return made;
 }
 
 bool NewItemsAdder::ContinueIcons() {

@@ -13,12 +13,21 @@ namespace nimbril {
 class LauncherView;
 class TscItemData;
 
+// One new item: its path, and optionally its caption and icon file.
+struct NewItemRequest {
+  std::wstring path;
+  std::wstring caption;  // empty: taken from the path
+  std::wstring icon;     // empty: the usual choice
+};
+
 class NewItemsAdder {
  public:
   explicit NewItemsAdder(LauncherView& view) : view_(view) {}
 
   // The number of items added; stops when every page from the current one on is full.
   int AddPaths(const std::vector<std::wstring>& paths);
+  // The same with captions and icons; the items made, in order.
+  std::vector<std::shared_ptr<TscItemData>> AddItems(const std::vector<NewItemRequest>& requests);
   // Starts icon tasks for waiting new items while the worker has room; true while
   // some still wait.
   bool ContinueIcons();
