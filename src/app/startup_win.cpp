@@ -56,7 +56,11 @@ int RunNimbril(HINSTANCE instance) {
 
   return GuardCallback(
       [&]() -> int {
-        bool start_hidden = first == L"start";
+        // A restart stays hidden when its launcher was, whether or not the old process
+        // still held the mutex when this one asked.
+        const bool start_hidden =
+            first == L"start" ||
+            (first == L"needrestart" && CommandLineArgument(command_line ? command_line : L"", 2) == L"start");
         if (mutex.already_existed) {
           // A restart started by the closing launcher runs; every other start hands
           // its argument over and ends without a window.
@@ -65,7 +69,6 @@ int RunNimbril(HINSTANCE instance) {
             ReleaseMutex(mutex.handle.get());
             return 0;
           }
-          start_hidden = CommandLineArgument(command_line ? command_line : L"", 2) == L"start";
         }
         // The main thread is a single-threaded apartment for the whole run: the shell's
         // image lists and drag and drop need it.
