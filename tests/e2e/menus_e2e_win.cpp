@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher_e2e_fixture_win.h"
+#include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
 
 namespace nimbril::testing {
@@ -238,6 +239,20 @@ TEST_F(MenusEndToEnd, IconMenuDeleteAsksAndRemovesTheItem) {
   }
   EXPECT_TRUE(PumpUntil([&] { return Items().find("App 0") == std::string::npos; }, 5s)) << Items();
   EXPECT_NE(Items().find("App 1"), std::string::npos);
+}
+
+TEST_F(MenusEndToEnd, SwitchingArrangingByUsageLeavesEditModeAlone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  constexpr WORD kCmdAutoArrangeIconsByUsage = 0x7120;
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdAutoArrangeIconsByUsage, 0), 0);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return ReadBytes(install_.settings_file()).find(Utf16Le("AutoArrangeIconsByUsage=0")) != std::string::npos; },
+      5s));
+  PumpFor(1s);
+  // No close box on the first icon's top-left corner: edit mode stayed off.
+  constexpr int kIconLeft = kIconCentreX - 30;
+  constexpr int kIconTop = kIconCentreY - 30;
+  EXPECT_TRUE(ScreenCapture().OnlyFill(kIconLeft - 10, kIconTop - 10, kIconLeft - 2, kIconTop - 2));
 }
 
 }  // namespace
