@@ -5,15 +5,6 @@
 namespace nimbril {
 namespace {
 
-constexpr UINT kFirstRowId = 1;  // 0 is "nothing chosen"
-
-struct MenuTraits {
-  static HMENU Invalid() noexcept { return nullptr; }
-  static bool IsValid(HMENU h) noexcept { return h != nullptr; }
-  static void Close(HMENU h) noexcept { DestroyMenu(h); }
-};
-using UniqueMenu = UniqueResource<HMENU, MenuTraits>;
-
 bool HasShownRows(const MenuModel& menu, const std::string& component) {
   return !ShownRows(menu, component).empty();
 }
@@ -40,25 +31,30 @@ void AppendRows(HMENU popup, const MenuModel& menu, std::string_view parent, int
       }
       continue;
     }
-    AppendMenuW(popup, flags, kFirstRowId + i, row.caption.c_str());
-    if (row.default_item) SetMenuDefaultItem(popup, kFirstRowId + i, FALSE);
+    AppendMenuW(popup, flags, MenuRowId(i), row.caption.c_str());
+    if (row.default_item) SetMenuDefaultItem(popup, MenuRowId(i), FALSE);
   }
 }
 
 }  // namespace
 
-int TrackMenuModel(HWND owner, const MenuModel& menu, POINT at, MenuAlign align) {
+UniqueMenu BuildPopupMenu(const MenuModel& menu) {
   UniqueMenu popup(CreatePopupMenu());
+  if (popup) AppendRows(popup.get(), menu, "", 0);
+  return popup;
+}
+
+int TrackMenuModel(HWND owner, const MenuModel& menu, POINT at, MenuAlign align) {
+  const UniqueMenu popup = BuildPopupMenu(menu);
   if (!popup) return -1;
-  AppendRows(popup.get(), menu, "", 0);
   SetForegroundWindow(owner);
   UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
   flags |= align == MenuAlign::kBottom ? TPM_BOTTOMALIGN : (TPM_TOPALIGN | TPM_LEFTALIGN);
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(popup.get(), flags, at.x, at.y, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
   const auto& rows = menu.rows();
-  if (chosen < kFirstRowId || chosen - kFirstRowId >= rows.size()) return -1;
-  return static_cast<int>(chosen - kFirstRowId);
+  if (chosen < kFirstMenuRowId || chosen - kFirstMenuRowId >= rows.size()) return -1;
+  return static_cast<int>(chosen - kFirstMenuRowId);
 }
 
 }  // namespace nimbril
