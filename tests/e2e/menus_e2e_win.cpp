@@ -139,6 +139,42 @@ TEST_F(MenusEndToEnd, AddSystemComputerAddsTheComputerItem) {
   EXPECT_NE(element.substr(0, element.find('>')).find("index=\"2\""), std::string::npos) << element;
 }
 
+TEST_F(MenusEndToEnd, AddInternetExplorerAddsTheHomePageWithTheBrowserIcon) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(OpenMenuAt(kBackgroundX, kBackgroundY));
+  MenuKeys({'A', 'S', VK_DOWN, VK_RETURN});  // "&Add", "&System", "Internet Explorer"
+  EXPECT_TRUE(PumpUntil([&] { return Items().find("path=\"https://www.bing.com/\"") != std::string::npos; }, 5s))
+      << Items();
+  const std::string items = Items();
+  const std::string element = items.substr(items.rfind('<', items.find("https://www.bing.com/")));
+  EXPECT_NE(element.substr(0, element.find('>')).find("text=\"Internet Explorer\""), std::string::npos) << element;
+  EXPECT_NE(element.substr(0, element.find('>')).find("Default\\ie.png"), std::string::npos) << element;
+}
+
+TEST_F(MenusEndToEnd, AddFolderTakesTheChosenFolderWithATrailingBackslash) {
+  const std::wstring folder = install_.folder() + L"Games";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(OpenMenuAt(kBackgroundX, kBackgroundY));
+  MenuKeys({'A', VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});  // "&Add": Window Mode, System, File, Folder
+  HWND dialog = WaitForDialog(10s);
+  ASSERT_NE(dialog, nullptr) << "no folder chooser";
+  PumpFor(1s);
+  SetForegroundWindow(dialog);
+  PumpFor(300ms);
+  TypeText(folder);
+  PressKey(VK_RETURN);
+  PumpFor(1s);
+  // The chooser may first open the typed folder; a second Enter then picks it.
+  if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5s)) << "the chooser stayed";
+  const std::string stored = Narrow(folder) + "\\\"";
+  EXPECT_TRUE(PumpUntil([&] { return Items().find(stored) != std::string::npos; }, 5s)) << Items();
+  EXPECT_NE(Items().find("text=\"Games\""), std::string::npos) << Items();
+}
+
 TEST_F(MenusEndToEnd, AddFileTakesThePathTypedIntoTheFileDialog) {
   const std::wstring file = install_.folder() + L"pick me.txt";
   ASSERT_TRUE(WriteBytes(file, "hello"));
