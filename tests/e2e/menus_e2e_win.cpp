@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "launcher_e2e_fixture_win.h"
@@ -192,6 +193,37 @@ TEST_F(MenusEndToEnd, AddFileTakesThePathTypedIntoTheFileDialog) {
   const std::string narrow_path = Narrow(file);
   EXPECT_TRUE(PumpUntil([&] { return Items().find(narrow_path) != std::string::npos; }, 5s)) << Items();
   EXPECT_NE(Items().find("text=\"pick me\""), std::string::npos) << Items();
+}
+
+TEST_F(MenusEndToEnd, ThreeFilesChosenAtOnceTakeTheFirstThreeFreeSlots) {
+  std::wstring typed;
+  for (const wchar_t* name : {L"one.txt", L"two.txt", L"three.txt"}) {
+    ASSERT_TRUE(WriteBytes(install_.folder() + name, "x"));
+    typed += L"\"" + install_.folder() + name + L"\" ";
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(OpenMenuAt(kBackgroundX, kBackgroundY));
+  MenuKeys({'A', VK_DOWN, VK_DOWN, VK_RETURN});
+  HWND dialog = WaitForDialog(10s);
+  ASSERT_NE(dialog, nullptr) << "no file dialog";
+  PumpFor(1s);
+  SetForegroundWindow(dialog);
+  PumpFor(300ms);
+  TypeText(typed);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Items().find("three.txt") != std::string::npos; }, 10s)) << Items();
+  auto index_of = [&](const std::string& name) {
+    const std::string items = Items();
+    const auto at = items.find(name);
+    if (at == std::string::npos) return -1;
+    const std::string element = items.substr(items.rfind('<', at), items.find('>', at) - items.rfind('<', at));
+    const auto index = element.find("index=\"");
+    return index == std::string::npos ? 0 : std::atoi(element.c_str() + index + 7);
+  };
+  EXPECT_EQ(index_of("one.txt"), 2);
+  EXPECT_EQ(index_of("two.txt"), 3);
+  EXPECT_EQ(index_of("three.txt"), 4);
+  EXPECT_EQ(index_of("App 1"), 1);
 }
 
 TEST_F(MenusEndToEnd, ACancelledFileDialogAddsNothing) {
