@@ -265,6 +265,21 @@ TEST_F(MenusEndToEnd, ReLoadWhileHiddenStartsOneNewHiddenLauncher) {
   window_ = nullptr;
 }
 
+TEST_F(MenusEndToEnd, ReLoadFromTheMainMenuBringsTheLauncherBackShown) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(OpenMenuAt(kBackgroundX, kBackgroundY));
+  MenuKeys({'R'});  // "&ReLoad"
+  ASSERT_TRUE(launcher_.WaitForExit(10s)) << "the old launcher kept running";
+  HWND restarted = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (restarted = FindWindowW(L"TfrmVeltrane", nullptr)) != nullptr; }, 20s));
+  window_ = restarted;
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(restarted) != FALSE; }, 10s));
+  EXPECT_EQ(LauncherProcessCount(), 1);
+  SendCopyData(restarted, "exit");
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(restarted); }, 10s));
+  window_ = nullptr;
+}
+
 TEST_F(MenusEndToEnd, ARestartOfAHiddenLauncherStaysHiddenWhenTheOldOneIsAlreadyGone) {
   ASSERT_TRUE(WriteBytes(install_.items_file(), kTwoItems));
   ASSERT_TRUE(launcher_.Start(install_.exe(), L"\"needrestart\" start"));
