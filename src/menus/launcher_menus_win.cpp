@@ -49,7 +49,8 @@ void LauncherMenus::RequestMenu(MenuKind kind) {
 
 bool LauncherMenus::HandleMessage(UINT msg, WPARAM wp, LPARAM) {
   if (msg != kMsgOpenContextMenu) return false;
-  if (menu_open_ || parts_.state.closing) return true;
+  // The launcher may have hidden since the click: no menu over nothing.
+  if (menu_open_ || parts_.state.closing || !parts_.program.LauncherShowing()) return true;
   menu_open_ = true;
   struct Reset {
     bool& flag;
