@@ -324,6 +324,16 @@ TEST_F(MenusEndToEnd, IconMenuDeleteAsksAndRemovesTheItem) {
   EXPECT_NE(Items().find("App 1"), std::string::npos);
 }
 
+TEST_F(MenusEndToEnd, IconMenuOpenStartsTheItemLikeAClick) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(OpenMenuAt(kIconCentreX, kIconCentreY)) << "no icon menu";
+  MenuKeys({'O'});  // "&Open"
+  // Counted as a start, and the launcher hides after the click effect.
+  const std::wstring usage = install_.data_root() + L"Data\\au.ini";
+  EXPECT_TRUE(PumpUntil([&] { return ReadBytes(usage).find(Utf16Le("App0.exe=1")) != std::string::npos; }, 5s));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s)) << "the launcher stayed";
+}
+
 TEST_F(MenusEndToEnd, SwitchingArrangingByUsageLeavesEditModeAlone) {
   ASSERT_NO_FATAL_FAILURE(Start());
   constexpr WORD kCmdAutoArrangeIconsByUsage = 0x7120;
