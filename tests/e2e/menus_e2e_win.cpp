@@ -334,6 +334,18 @@ TEST_F(MenusEndToEnd, IconMenuOpenStartsTheItemLikeAClick) {
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s)) << "the launcher stayed";
 }
 
+TEST_F(MenusEndToEnd, BackupRestoreOpensTheBackupDialog) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(OpenMenuAt(kBackgroundX, kBackgroundY));
+  MenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});  // Add, View, Desk Mode, Backup/Restore
+  HWND dialog = nullptr;
+  EXPECT_TRUE(PumpUntil(
+      [&] { return (dialog = FindWindowOfProcess(L"TfrmKXBackupRestore", launcher_.id())) && IsWindowVisible(dialog); },
+      10s))
+      << "no backup dialog";
+  if (dialog) PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
 TEST_F(MenusEndToEnd, SwitchingArrangingByUsageLeavesEditModeAlone) {
   ASSERT_NO_FATAL_FAILURE(Start());
   constexpr WORD kCmdAutoArrangeIconsByUsage = 0x7120;
