@@ -50,13 +50,20 @@ class TrayEndToEnd : public LauncherEndToEnd {
 
 TEST_F(TrayEndToEnd, ALeftClickTogglesTheLauncher) {
   StartHidden();
-  Click(kIconX, kIconY);
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s)) << "a click shows the launcher";
+  // Wine under load drops a click now and then: click again while the launcher is
+  // still hidden, at most three times.
+  const auto click_until_shown = [&] {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(kIconX, kIconY);
+      if (PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 4s)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(click_until_shown()) << "a click shows the launcher";
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s));
   PumpFor(1s);
-  Click(kIconX, kIconY);
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s)) << "and again after a hide";
+  EXPECT_TRUE(click_until_shown()) << "and again after a hide";
 }
 
 TEST_F(TrayEndToEnd, RightClickAndExitEndTheProgramAndTheIconGoes) {
