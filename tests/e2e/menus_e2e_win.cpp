@@ -280,6 +280,30 @@ TEST_F(MenusEndToEnd, ReLoadFromTheMainMenuBringsTheLauncherBackShown) {
   window_ = nullptr;
 }
 
+TEST_F(MenusEndToEnd, AReLoadWhoseNewProcessCannotStartKeepsThisLauncherRunning) {
+  ASSERT_TRUE(WriteBytes(install_.items_file(), kTwoItems));
+  ASSERT_TRUE(launcher_.Start(install_.exe(), L"start"));
+  window_ = launcher_.WaitForWindow();
+  ASSERT_NE(window_, nullptr);
+  PumpFor(2s);
+  const std::string before = Items();
+  // A running program can be renamed but not started again under its old name.
+  const std::wstring moved = install_.folder() + L"nimbril-moved.exe";
+  ASSERT_TRUE(MoveFileW(install_.exe().c_str(), moved.c_str()));
+  ASSERT_TRUE(OpenMenuAt(kTrayIconX, kTrayIconY)) << "no tray menu";
+  MenuKeys({'R'});  // "&Reload"
+  EXPECT_FALSE(launcher_.WaitForExit(5s)) << "the launcher ended although no new one could start";
+  EXPECT_TRUE(IsWindow(window_));
+  // It still answers: the tray icon and its menu are back, and a show order works.
+  EXPECT_TRUE(OpenMenuAt(kTrayIconX, kTrayIconY)) << "no tray menu after the failed restart";
+  PressKey(VK_ESCAPE);
+  PumpFor(300ms);
+  SendCopyData(window_, "Show");
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
+  EXPECT_EQ(Items(), before);
+  MoveFileW(moved.c_str(), install_.exe().c_str());
+}
+
 TEST_F(MenusEndToEnd, ARestartOfAHiddenLauncherStaysHiddenWhenTheOldOneIsAlreadyGone) {
   ASSERT_TRUE(WriteBytes(install_.items_file(), kTwoItems));
   ASSERT_TRUE(launcher_.Start(install_.exe(), L"\"needrestart\" start"));
