@@ -53,23 +53,6 @@ POINT CentreOf(HWND window) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-std::wstring BoxTexts(HWND box) {
-  std::wstring texts;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM param) -> BOOL {
-        wchar_t cls[32] = {};
-        GetClassNameW(child, cls, 32);
-        if (std::wstring_view(cls) == L"Static") {
-          wchar_t text[1024] = {};
-          SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, nullptr);
-          *reinterpret_cast<std::wstring*>(param) += std::wstring(text) + L"\n";
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts;
-}
 
 class BackupEndToEnd : public LauncherEndToEnd {
  protected:
@@ -177,11 +160,11 @@ TEST_F(BackupEndToEnd, TheDialogRefusesADamagedBackupAndRestoresAGoodOneIntoARes
   Click(at.x, at.y);
   HWND confirm = WaitForWindowOf(L"#32770");
   ASSERT_NE(confirm, nullptr);
-  EXPECT_NE(BoxTexts(confirm).find(L"2024-01-01_08-00-00"), std::wstring::npos);
+  EXPECT_NE(StaticTexts(confirm).find(L"2024-01-01_08-00-00"), std::wstring::npos);
   ClickOk(confirm);
   HWND refusal = WaitForWindowOf(L"#32770");
   ASSERT_NE(refusal, nullptr);
-  EXPECT_NE(BoxTexts(refusal).find(L"\"2024-01-01_08-00-00\""), std::wstring::npos) << BoxTexts(refusal);
+  EXPECT_NE(StaticTexts(refusal).find(L"\"2024-01-01_08-00-00\""), std::wstring::npos) << StaticTexts(refusal);
   ClickOk(refusal);
   EXPECT_EQ(ReadBytes(install_.items_file()), kCurrent);
   EXPECT_EQ(ReadBytes(backup_folder() + L"2024-01-01_08-00-00.vtb"), damaged);

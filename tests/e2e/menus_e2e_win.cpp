@@ -34,15 +34,6 @@ constexpr char kTwoItems[] =
     "<item text=\"App 1\" path=\"C:\\windows\\notepad.exe\" page=\"0\" index=\"1\"/>"
     "</shortcuts>";
 
-void RightClickAt(int x, int y) {
-  MoveMouse(x, y);
-  PumpFor(100ms);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
 
 bool MenuShows() {
   const HWND menu = FindWindowW(L"#32768", nullptr);
@@ -91,7 +82,7 @@ class MenusEndToEnd : public LauncherEndToEnd {
   // window: at most three tries).
   static bool OpenMenuAt(int x, int y) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-      RightClickAt(x, y);
+      RightClick(x, y);
       if (PumpUntil(&MenuShows, 2s)) {
         PumpFor(300ms);
         return true;

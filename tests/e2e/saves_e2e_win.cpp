@@ -20,25 +20,6 @@ constexpr UINT kToggleMessage = 41056;
 
 bool HasFolderGuid(const std::string& xml) { return xml.find("folderGUID=\"{") != std::string::npos; }
 
-// The texts of a message box's static controls (its message among them).
-std::wstring BoxTexts(HWND box) {
-  std::wstring texts;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM param) -> BOOL {
-        wchar_t cls[32] = {};
-        GetClassNameW(child, cls, 32);
-        if (std::wstring_view(cls) == L"Static") {
-          wchar_t text[1024] = {};
-          SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, nullptr);
-          *reinterpret_cast<std::wstring*>(param) += std::wstring(text) + L"\n";
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts;
-}
-
 class SavesEndToEnd : public LauncherEndToEnd {
  protected:
   std::wstring items_file() const { return install_.items_file(); }
@@ -127,7 +108,7 @@ TEST_F(SavesEndToEnd, AFileStillLockedWhenShownIsToldOnceAndLeftAlone) {
   HWND box = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (box = MessageBoxOfLauncher()) != nullptr; }, 10s));
   std::wstring text;
-  PumpUntil([&] { return (text = BoxTexts(box)).find(L"items.xml") != std::wstring::npos; }, 5s);
+  PumpUntil([&] { return (text = StaticTexts(box)).find(L"items.xml") != std::wstring::npos; }, 5s);
   EXPECT_NE(text.find(L"could not be read"), std::wstring::npos) << Narrow(text);
   EXPECT_NE(text.find(L"items.xml"), std::wstring::npos) << Narrow(text);
   PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -26,15 +26,6 @@ bool TrayHoldsIcon(HWND launcher) {
   return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
-void RightClickAt(int x, int y) {
-  MoveMouse(x, y);
-  PumpFor(100ms);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
 
 class TrayEndToEnd : public LauncherEndToEnd {
  protected:
@@ -69,7 +60,7 @@ TEST_F(TrayEndToEnd, ALeftClickTogglesTheLauncher) {
 TEST_F(TrayEndToEnd, RightClickAndExitEndTheProgramAndTheIconGoes) {
   StartHidden();
   const HWND launcher = window_;
-  RightClickAt(kIconX, kIconY);
+  RightClick(kIconX, kIconY);
   PumpFor(700ms);
   PressKey('E');  // "&Exit"
   DWORD code = 1;

@@ -63,6 +63,12 @@ void Click(int x, int y) {
   Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
 }
 
+void RightClick(int x, int y) {
+  MoveMouse(x, y);
+  PumpFor(std::chrono::milliseconds(100));
+  Send({Mouse(MOUSEEVENTF_RIGHTDOWN), Mouse(MOUSEEVENTF_RIGHTUP)});
+}
+
 void ClickAt(int x, int y) {
   Send({MoveTo(x, y), Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
 }

@@ -18,6 +18,8 @@ void MoveMouse(int x, int y);
 void Wheel(int delta);
 // Moves the pointer, lets the move arrive, then clicks the left button.
 void Click(int x, int y);
+// The same with the right button.
+void RightClick(int x, int y);
 // Moves the pointer and clicks the left button in one batch of input.
 void ClickAt(int x, int y);
 // A press held across other input: moves the pointer there and presses the left

@@ -122,6 +122,25 @@ HWND FindWindowOfProcess(const wchar_t* class_name, DWORD process_id) {
   return found;
 }
 
+std::wstring StaticTexts(HWND window) {
+  std::wstring texts;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        wchar_t cls[32] = {};
+        GetClassNameW(child, cls, 32);
+        if (lstrcmpiW(cls, L"Static") == 0) {
+          wchar_t text[1024] = {};
+          // A window of a hung process must not hold the test up.
+          SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, nullptr);
+          *reinterpret_cast<std::wstring*>(param) += std::wstring(text) + L"\n";
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
 LRESULT SendCopyData(HWND target, std::string_view bytes, bool add_terminator, DWORD timeout_ms) {
   std::vector<char> buf(bytes.begin(), bytes.end());
   if (add_terminator) buf.push_back('\0');

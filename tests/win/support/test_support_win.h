@@ -43,6 +43,9 @@ void PumpFor(std::chrono::milliseconds duration);
 // The visible-or-not top-level window of the class that belongs to the process.
 HWND FindWindowOfProcess(const wchar_t* class_name, DWORD process_id);
 
+// The texts of a window's static controls, one a line (a message box's message among them).
+std::wstring StaticTexts(HWND window);
+
 // Sends the text as WM_COPYDATA the way a second start does (bytes plus a zero).
 LRESULT SendCopyData(HWND target, std::string_view bytes, bool add_terminator = true,
                      DWORD timeout_ms = 5000);
