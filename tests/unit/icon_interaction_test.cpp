@@ -118,7 +118,12 @@ class TestFolders final : public FolderHooks {
     open = nullptr;
   }
   void ReflowOpenFolder() override { ++reflows; }
+  void ForgetFolder(TscItemData& folder) override {
+    forgotten.push_back(folder.text);
+    if (open == &folder) open = nullptr;
+  }
   TscItemData* open = nullptr;
+  std::vector<std::wstring> forgotten;
   std::vector<std::wstring> toggled;
   int closes = 0;
   int reflows = 0;
