@@ -140,8 +140,9 @@ FolderPanel::FolderPanel(const FolderPanelParts& p, TimerHost* timers)
   grid_.SetBeforePagesDestroyed([this] { GuardCallback([this] { CloseAtOnce(); }); });
 }
 
-// The nodes belong to the scene, which may already be gone: nothing to touch here.
-FolderPanel::~FolderPanel() = default;
+// The nodes belong to the scene, which may already be gone: nothing to touch there.
+// The grid outlives the panel.
+FolderPanel::~FolderPanel() { grid_.SetBeforePagesDestroyed(nullptr); }
 
 void FolderPanel::BuildComponents() {
   scene::Node& root = grid_.RootMain();
