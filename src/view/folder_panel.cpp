@@ -204,6 +204,7 @@ void FolderPanel::BuildComponents() {
   caption_->SetFont(font);
   caption_->SetOutline({true, 1, 0xFF000000u, false});
   caption_->SetTextFrame({true, 1, 0x3A000000u});
+  caption_->SetHitTest(true);  // a press on the name starts editing it
   caption_->SetCursor(scene::Cursor::IBeam);
   caption_->SetText(L"Folder");
   caption_->on.pointer_down = [this](scene::Node&, scene::PointerEvent& e) {
@@ -298,6 +299,7 @@ void FolderPanel::Open(TscItemData& folder) {
     scene::FontSpec font = edit_box_->Font();
     font.size_px = caption_->Font().size_px;
     font.family = caption_->Font().family;
+    font.fill = 0xFF202020u;  // dark text on the box's light background
     edit_box_->SetFont(font);
     edit_box_->SetVisible(false);
   });

@@ -319,6 +319,8 @@ scene::Node* LauncherGrid::FolderLayoutOf(TscItemData& folder) {
   if (!objects->FolderLayout) {
     objects->FolderLayout = &scene_.Root().Add<scene::Node>(scene::PositionMode::Centre);
     objects->FolderLayout->SetVisible(false);
+    // Presses between the children reach what lies under the layout.
+    objects->FolderLayout->SetHitTest(false);
   }
   return objects->FolderLayout;
 }

@@ -385,7 +385,10 @@ TEST_F(Folders, TypedNameRenamesAtOnceAndEnterEndsEditing) {
   Load(Folder(0, 0, "box", 2));
   Open(L"box");
   TscItemData& box = Named(L"box");
-  panel_->fbgCapMouseDown();
+  const scene::RectF at = panel_->fbgCap().ScreenBounds();
+  const scene::PointF centre{at.left + at.Width() / 2, at.top + at.Height() / 2};
+  scene_.PointerDown(centre, scene::PointerButton::Left, {});
+  scene_.PointerUp(centre, scene::PointerButton::Left, {});
   ASSERT_TRUE(panel_->fbgEdit().Visible());
   EXPECT_FALSE(panel_->fbgCap().Visible());
   EXPECT_EQ(panel_->fbgEdit().Text(), L"box");
