@@ -65,14 +65,16 @@ void StopAnimations(scene::Node& node) {
   }
 }
 
-// A strip that darkens towards one edge (top: dark at the top).
-raster::SharedBitmap ShadowStrip(bool dark_at_top) {
+// A strip as wide as the panel that darkens towards one edge (top: dark at the top),
+// drawn 1:1 so that a frame copies it rather than tiling it.
+raster::SharedBitmap ShadowStrip(int width, bool dark_at_top) {
   const int h = static_cast<int>(kShadowStripHeight);
-  raster::Bitmap strip(1, h);
+  raster::Bitmap strip(std::max(1, width), h);
   for (int y = 0; y < h; ++y) {
     const double t = dark_at_top ? 1.0 - y / static_cast<double>(h - 1) : y / static_cast<double>(h - 1);
     const auto a = static_cast<std::uint32_t>(std::lround(90 * t * t));
-    strip.At(0, y) = a << 24;  // premultiplied black
+    raster::Pixel* row = &strip.At(0, y);
+    for (int x = 0; x < strip.Width(); ++x) row[x] = a << 24;  // premultiplied black
   }
   return raster::SharedBitmap::Publish(std::move(strip));
 }
@@ -175,17 +177,31 @@ void FolderPanel::BuildComponents() {
   panel_bg_->SetHeight(kFolderPanelStartHeight);
   // A press on the panel itself is no press on the backdrop.
   panel_bg_->on.pointer_down = [](scene::Node&, scene::PointerEvent& e) { e.handled = true; };
+  {
+    scene::ShapeStyle none;
+    none.fill_enabled = false;
+    none.stroke_enabled = false;
+    panel_bg_->SetStyle(none);
+  }
+  pointer_ = &panel_bg_->Add<scene::CalloutNode>();
+  pointer_->SetHitTest(false);
+  pointer_->SetCallout(kFolderCalloutWidth, kFolderCalloutLength, scene::CalloutSide::Top);
+  pointer_->SetSize(kFolderCalloutWidth, kFolderPanelStartHeight);
+  body_ = &panel_bg_->Add<scene::ImageNode>();
+  body_->SetName(L"fbgImgBody");
+  body_->SetMode(scene::ImageMode::Stretch);
+  body_->SetHitTest(false);
 
   shadow_top_ = &panel_bg_->Add<scene::ImageNode>();
   shadow_top_->SetName(L"fbgImgSdTop");
-  shadow_top_->SetMode(scene::ImageMode::Tile);
+  shadow_top_->SetMode(scene::ImageMode::Stretch);
   shadow_top_->SetHitTest(false);
   shadow_top_->SetHeight(kShadowStripHeight);
   shadow_top_->SetMargins({0, kFolderCalloutLength, 0, 0});
   shadow_top_->SetAlign(scene::Align::Top);
   shadow_bottom_ = &panel_bg_->Add<scene::ImageNode>();
   shadow_bottom_->SetName(L"fbgImgSdBottom");
-  shadow_bottom_->SetMode(scene::ImageMode::Tile);
+  shadow_bottom_->SetMode(scene::ImageMode::Stretch);
   shadow_bottom_->SetHitTest(false);
   shadow_bottom_->SetHeight(kShadowStripHeight);
   shadow_bottom_->SetAlign(scene::Align::Bottom);
@@ -228,14 +244,38 @@ void FolderPanel::BuildComponents() {
 void FolderPanel::LoadPanelPictures() {
   if (pictures_loaded_) return;
   pictures_loaded_ = true;
-  scene::ShapeStyle style = panel_bg_->Style();
+  tile_ = PanelTile(services_.LoadPanelPicture());
+  if (!tile_) {
+    raster::Bitmap plain(1, 1);
+    plain.At(0, 0) = 0xF04B4D52u;  // the picture's grey, when it is missing
+    tile_ = raster::SharedBitmap::Publish(std::move(plain));
+  }
+  scene::ShapeStyle style;
   style.stroke_enabled = false;
-  style.fill = 0xF0505257u;  // when the picture is missing
-  style.fill_tile = PanelTile(services_.LoadPanelPicture());
-  panel_bg_->SetStyle(style);
-  shadow_top_->SetBitmap(ShadowStrip(true));
-  shadow_bottom_->SetBitmap(ShadowStrip(false));
+  style.fill_tile = tile_;
+  pointer_->SetStyle(style);
   arrow_->SetBitmap(ArrowGlow());
+}
+
+void FolderPanel::PrepareBody(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const raster::SharedBitmap& current = body_->Bitmap();
+  if (!current || current.Width() != width || current.Height() != height) {
+    const raster::ConstBitmapView tile = tile_.View();
+    raster::Bitmap body(width, height);
+    for (int y = 0; y < height; ++y) {
+      const raster::Pixel* row = tile.Row(y % tile.height);
+      raster::Pixel* out = &body.At(0, y);
+      for (int x = 0; x < width; ++x) out[x] = row[x % tile.width];
+    }
+    body_->SetBitmap(raster::SharedBitmap::Publish(std::move(body)));
+  }
+  body_->SetBounds(0, kFolderCalloutLength, static_cast<float>(width), static_cast<float>(height));
+  if (shadow_top_->Bitmap().Width() != width) {
+    shadow_top_->SetBitmap(ShadowStrip(width, true));
+    shadow_bottom_->SetBitmap(ShadowStrip(width, false));
+  }
 }
 
 // ---- Queries ----------------------------------------------------------------
@@ -343,6 +383,8 @@ void FolderPanel::Open(TscItemData& folder) {
                           geometry_.callout_left + kFolderCalloutWidth / 2 - w / 2);
     panel_bg_->SetBounds(0, 0, w, kFolderPanelStartHeight);
     panel_target_height_ = static_cast<float>(geometry_.content_height) + kFolderPanelStartHeight;
+    pointer_->SetLeftTop(geometry_.callout_left, 0);
+    PrepareBody(static_cast<int>(w), static_cast<int>(panel_target_height_ - kFolderCalloutLength));
     arrow_->SetLeftTop(geometry_.arrow_centre_x - kArrowWidth / 2, 0);
   });
   // The children in their slots.

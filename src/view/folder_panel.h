@@ -123,6 +123,9 @@ class FolderPanel final : public FolderHooks, public FolderClose, public Overlay
  private:
   void BuildComponents();
   void LoadPanelPictures();
+  // The pop-over's body at its full size, the tile laid out once per size: a frame
+  // then draws one picture instead of tiling the area again.
+  void PrepareBody(int width, int height);
   void Open(TscItemData& folder);
   void Close(TscItemData& folder);
   void FinishOpening(TscItemData& folder);
@@ -150,6 +153,9 @@ class FolderPanel final : public FolderHooks, public FolderClose, public Overlay
   scene::Node* lower_rows_ = nullptr;
   scene::Node* panel_ = nullptr;
   scene::CalloutNode* panel_bg_ = nullptr;
+  scene::CalloutNode* pointer_ = nullptr;  // the callout's tile-filled triangle
+  scene::ImageNode* body_ = nullptr;
+  raster::SharedBitmap tile_;
   scene::ImageNode* shadow_top_ = nullptr;
   scene::ImageNode* shadow_bottom_ = nullptr;
   scene::ImageNode* arrow_ = nullptr;
