@@ -75,6 +75,11 @@ class XmlElement {
   void AppendText(std::string_view text);
   // Detaches a direct child; false when it is not a child of this element.
   bool RemoveChild(const XmlElement* child);
+  // Moves an element of the same tree from its parent to the end of this element's
+  // content, keeping its identity, attributes and children, so that pointers to it
+  // stay valid. False, changing nothing, for an element of another tree, one
+  // without a parent (the root), this element or one of its ancestors.
+  bool AdoptChild(XmlElement* child);
   void ClearContents() { contents_.size = 0; }
 
  private:

@@ -129,4 +129,15 @@ bool XmlElement::RemoveChild(const XmlElement* child) {
   return true;
 }
 
+bool XmlElement::AdoptChild(XmlElement* child) {
+  if (!child || child->arena_ != arena_ || !child->parent_) return false;
+  for (const XmlElement* e = this; e; e = e->parent_) {
+    if (e == child) return false;  // a loop would cut the subtree off the tree
+  }
+  if (!child->parent_->RemoveChild(child)) return false;
+  child->parent_ = this;
+  AppendContent({child, {}});
+  return true;
+}
+
 }  // namespace nimbril

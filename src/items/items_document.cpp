@@ -129,4 +129,10 @@ bool ItemsDocument::RemoveElement(XmlElement* e) {
   return true;
 }
 
+bool ItemsDocument::MoveElement(XmlElement* e, XmlElement* new_parent) {
+  if (!e || !new_parent || !new_parent->AdoptChild(e)) return false;
+  MarkModified();
+  return true;
+}
+
 }  // namespace nimbril

@@ -47,6 +47,9 @@ class ItemsDocument {
   // Removes the element from its parent and marks the document; false when it has
   // no parent (the root, or already removed).
   bool RemoveElement(XmlElement* e);
+  // Moves an element of this document to the end of new_parent (XmlElement::AdoptChild)
+  // and marks the document; false, changing nothing, when it cannot move.
+  bool MoveElement(XmlElement* e, XmlElement* new_parent);
 
   // Saves happen on the thread that created the document.
   bool OnOwnerThread() const { return std::this_thread::get_id() == owner_; }

@@ -15,6 +15,8 @@ class FolderHooks {
   virtual void CloseFolder() = 0;
   // Lays the open folder's children out again after one of them went.
   virtual void ReflowOpenFolder() = 0;
+  // The folder is about to be deleted: its panel, when open, closes at once.
+  virtual void ForgetFolder(TscItemData& folder) = 0;
 
  protected:
   FolderHooks() = default;
@@ -30,6 +32,7 @@ class NoFolderHooks final : public FolderHooks {
   void ToggleFolder(TscItemData&) override {}
   void CloseFolder() override {}
   void ReflowOpenFolder() override {}
+  void ForgetFolder(TscItemData&) override {}
 };
 
 }  // namespace nimbril

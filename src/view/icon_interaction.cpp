@@ -659,6 +659,8 @@ void IconInteraction::RemoveNow(std::uint64_t id, bool animate, bool detach) {
   }
   if (state_.PressedIcon == id) state_.PressedIcon = 0;
   if (state_.ContextIcon == id) state_.ContextIcon = 0;
+  // A folder going while its panel shows closes the panel first, at once.
+  if (item->isFolder) folders_.ForgetFolder(*item);
   if (!item->isFolder) GuardCallback([&] { services_.RetireItemIcon(*item); });
   if (animate) {
     objects->ItemLayer->AnimateFloat(L"Scale.X", kRemovedScale, kRemoveSeconds);

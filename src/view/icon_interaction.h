@@ -12,6 +12,7 @@
 #include "toolkit/raster/bitmap.h"
 #include "toolkit/scene/events.h"
 #include "toolkit/timer.h"
+#include "view/edit_mode_access.h"
 #include "view/hide_resets.h"
 #include "view/icon_drag.h"
 #include "view/item_input_binder.h"
@@ -70,7 +71,10 @@ struct InteractionParts {
   RandomSource& random;
 };
 
-class IconInteraction final : public ItemInputBinder, public HideResets, public SearchClickEffect {
+class IconInteraction final : public ItemInputBinder,
+                              public HideResets,
+                              public SearchClickEffect,
+                              public EditModeAccess {
  public:
   static constexpr float kDragStartPx = 3;       // pointer movement that starts a drag
   static constexpr float kClickSlidePx = 6;      // container movement that is no click
@@ -116,8 +120,10 @@ class IconInteraction final : public ItemInputBinder, public HideResets, public 
   // The same over any icon (a search result: no shadow).
   void ClickScaleEffect(const scene::Node& layer, const scene::ImageNode& icon,
                         const scene::ImageNode* shadow);
-  void SetEditMode(bool on);
-  bool EditMode() const { return state_.EditMode; }
+  // EditModeAccess.
+  void SetEditMode(bool on) override;
+  bool EditMode() const override { return state_.EditMode; }
+  void ApplyItemEditMode(TscItemData& item, bool on) override { ApplyEditMode(item, on); }
   void DeleteWithConfirmation(TscItemData& item);
   void RemoveItem(TscItemData& item, bool animate, bool detach);
 

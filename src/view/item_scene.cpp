@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/text.h"
 #include "toolkit/scene/animation.h"
 #include "toolkit/scene/image_node.h"
 #include "toolkit/scene/node.h"
@@ -83,6 +84,28 @@ void MoveItemLayer(ItemScene& o, scene::Node& parent) {
   scene::Node* old_parent = o.ItemLayer->Parent();
   if (!old_parent) return;
   parent.AddChild(old_parent->RemoveChild(*o.ItemLayer));
+}
+
+void StopPositionAnimations(scene::Node& layer) {
+  for (const auto& animation : layer.Animations()) {
+    if (animation->IsRunning() && StartsWithNoCase(animation->PropertyName(), L"Position.")) {
+      animation->Stop();
+    }
+  }
+}
+
+void PlaceLayerAt(scene::Node& layer, float left, float top, bool slide, double seconds,
+                  scene::Interpolation interpolation) {
+  if (slide) {
+    // Position.X and .Y are the centre: slide them by the distance the corner goes.
+    layer.AnimateFloat(L"Position.X", layer.X() + (left - layer.Left()), seconds, scene::AnimationType::Out,
+                       interpolation);
+    layer.AnimateFloat(L"Position.Y", layer.Y() + (top - layer.Top()), seconds, scene::AnimationType::Out,
+                       interpolation);
+  } else {
+    StopPositionAnimations(layer);
+    layer.SetLeftTop(left, top);
+  }
 }
 
 }  // namespace nimbril

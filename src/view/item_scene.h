@@ -5,6 +5,7 @@
 // tree when the item is freed.
 #include "items/item_data.h"
 #include "toolkit/raster/bitmap.h"
+#include "toolkit/scene/easing.h"
 
 namespace nimbril {
 
@@ -48,5 +49,12 @@ void SizeItemScene(ItemScene& objects, const GridMetrics& metrics);
 
 // Moves the layer under parent (no-op when it is there already).
 void MoveItemLayer(ItemScene& objects, scene::Node& parent);
+
+// Halts the layer's running "Position.*" animations where they are.
+void StopPositionAnimations(scene::Node& layer);
+// Puts the layer's top-left corner at (left, top): sliding there in `seconds` (type
+// out) when slide, else at once, stopping a slide under way.
+void PlaceLayerAt(scene::Node& layer, float left, float top, bool slide, double seconds,
+                  scene::Interpolation interpolation);
 
 }  // namespace nimbril

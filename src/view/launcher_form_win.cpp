@@ -93,14 +93,20 @@ void TfrmVeltrane::BuildParts() {
   arrange_host_ = std::make_unique<LauncherArrangeHost>(hwnd, *view_->Store());
   arranger_ = std::make_unique<PageArranger>(grid, view_->Items(), view_->Store()->document(),
                                              CurrentSettings(), usage_->Ranking(), *arrange_host_);
+  folder_services_ = std::make_unique<LauncherFolderServices>(hwnd, view_->Icons());
+  folders_ = std::make_unique<FolderPanel>(FolderPanelParts{grid, view_->Items(), *view_->Store(), CurrentSettings(),
+                                                            *arranger_, *folder_services_, edit_mode_,
+                                                            no_drag_session_});
+  overlays_.SetFolderSource(folders_.get());
   item_starter_ = std::make_unique<ItemStarter>(hwnd, *usage_, view_->Icons() ? &view_->Icons()->Worker() : nullptr,
-                                                *arranger_, overlays_, no_folder_close_, *this);
+                                                *arranger_, overlays_, *folders_, *this);
   // The pointer part handles every icon, including those loaded later.
   interaction_services_ = std::make_unique<LauncherInteractionServices>(hwnd, state_, *this);
   interaction_ = std::make_unique<IconInteraction>(
       InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), overlays_,
-                       no_folders_, icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
+                       *folders_, icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
                        *interaction_services_, jiggle_random_});
+  edit_mode_.Connect(interaction_.get());
   grid.SetItemInputBinder(interaction_.get());
   interaction_->BindAll();
   show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, tray_->Icon(),

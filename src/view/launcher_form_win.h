@@ -32,7 +32,11 @@
 #include "view/display_modes_win.h"
 #include "usage/usage_files_win.h"
 #include "usage/usage_log.h"
+#include "view/edit_mode_access.h"
 #include "view/folder_close.h"
+#include "view/folder_drag.h"
+#include "view/folder_panel.h"
+#include "view/folder_services_win.h"
 #include "view/hide_resets.h"
 #include "view/item_starter_win.h"
 #include "view/folder_hooks.h"
@@ -133,6 +137,9 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   dialogs::DragIconWindow& DragIcon() { return drag_icon_window_; }
   ActivationTriggers* Activation() { return activation_.get(); }
   IconInteraction* Interaction() { return interaction_.get(); }
+  // The folder panel (null before Create); icon dragging drops into it.
+  FolderPanel* Folders() { return folders_.get(); }
+  FolderDropTarget& FolderDrops() { return folders_ ? static_cast<FolderDropTarget&>(*folders_) : no_folder_drops_; }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -150,7 +157,9 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
 
   // Stand-ins for the parts that have not joined the launcher yet.
   LauncherOverlays overlays_;
-  NoFolderClose no_folder_close_;
+  NoFolderDropTarget no_folder_drops_;
+  NoDragSession no_drag_session_;
+  EditModeRelay edit_mode_;
   NoOptionsDialog no_options_dialog_;
   NoSearchMenus no_search_menus_;
   NoOptionsDialogEntry no_options_dialog_entry_;
@@ -166,7 +175,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   ShellNotifyIcon notify_api_;
   int language_handler_ = 0;
   bool ready_for_commands_ = false;
-  NoFolderHooks no_folders_;
   IconMenusRelay icon_menus_;
   NoItemSettingsEntry no_item_settings_;
   ItemSettingsEntry* item_settings_entry_ = &no_item_settings_;
@@ -183,6 +191,8 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<HousekeepingTimers> housekeeping_;
   std::unique_ptr<LauncherArrangeHost> arrange_host_;
   std::unique_ptr<PageArranger> arranger_;
+  std::unique_ptr<LauncherFolderServices> folder_services_;
+  std::unique_ptr<FolderPanel> folders_;
   std::unique_ptr<ItemStarter> item_starter_;
   dialogs::DragIconWindow drag_icon_window_;
   std::unique_ptr<ActivationTriggers> activation_;

@@ -190,6 +190,7 @@ scene::FloatAnimation* LauncherGrid::PageZAnimation(int page) const {
 }
 
 void LauncherGrid::DestroyPageLayers() {
+  if (before_pages_destroyed_) before_pages_destroyed_();
   // The search box must not go down with the page that carries it.
   PlaceSearchBox(false);
   for (scene::Node*& layer : page_layers_) {
@@ -305,16 +306,23 @@ bool LauncherGrid::LayoutFolderChildren(TscItemData& folder, ItemsDocument& docu
 void LauncherGrid::BuildItemScene(TscItemData& item) {
   scene::Node* host = pages_container_;
   if (item.ParentFolder) {
-    ItemScene* folder = SceneOf(*item.ParentFolder);
-    if (!folder) return;
-    if (!folder->FolderLayout) {
-      folder->FolderLayout = &scene_.Root().Add<scene::Node>(scene::PositionMode::Centre);
-      folder->FolderLayout->SetVisible(false);
-    }
-    host = folder->FolderLayout;
+    host = FolderLayoutOf(*item.ParentFolder);
+    if (!host) return;
   }
   ApplyCaptionStyle(nimbril::BuildItemScene(*host, item, metrics_, pictures_), settings_);
   if (input_binder_) input_binder_->BindItemInput(item);
+}
+
+scene::Node* LauncherGrid::FolderLayoutOf(TscItemData& folder) {
+  ItemScene* objects = SceneOf(folder);
+  if (!objects) return nullptr;
+  if (!objects->FolderLayout) {
+    objects->FolderLayout = &scene_.Root().Add<scene::Node>(scene::PositionMode::Centre);
+    objects->FolderLayout->SetVisible(false);
+    // Presses between the children reach what lies under the layout.
+    objects->FolderLayout->SetHitTest(false);
+  }
+  return objects->FolderLayout;
 }
 
 void LauncherGrid::UpdatePageVisibility(bool only_current) {

@@ -76,6 +76,8 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
 
   void CreatePageLayer(int i);
   void DestroyPageLayers();
+  // Runs before the page layers go, so that a part with nodes on a page takes them back.
+  void SetBeforePagesDestroyed(std::function<void()> hook) { before_pages_destroyed_ = std::move(hook); }
   void LayoutPagesContainer();
   // The launcher's top-level items; the page removal asks them which pages are empty.
   void SetItemList(const ItemList* items) { item_list_ = items; }
@@ -130,6 +132,9 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   // page); a folder child under its folder's own hidden layout.
   void SetItemPictures(ItemPictures pictures) { pictures_ = std::move(pictures); }
   void BuildItemScene(TscItemData& item) override;
+  // The hidden layout that holds a folder's children, made on first need (null for
+  // an item without scene objects).
+  scene::Node* FolderLayoutOf(TscItemData& folder);
   // Every item built from now on gets its pointer handlers from binder (null: none).
   void SetItemInputBinder(ItemInputBinder* binder) { input_binder_ = binder; }
 
@@ -160,6 +165,7 @@ class LauncherGrid final : public ItemSceneBuilder, public PageEffects, public A
   const UsageRanking* usage_ranking_ = nullptr;
   ItemPictures pictures_;
   ItemInputBinder* input_binder_ = nullptr;
+  std::function<void()> before_pages_destroyed_;
   GridMetrics metrics_;
   int caption_height_ = kStartCaptionHeight;
   int page_width_ = 0;

@@ -21,14 +21,6 @@ namespace {
 
 bool NearlyAt(float a, float b) { return std::fabs(a - b) < 0.5f; }
 
-void StopPositionAnimations(scene::Node& layer) {
-  for (const auto& animation : layer.Animations()) {
-    if (animation->IsRunning() && StartsWithNoCase(animation->PropertyName(), L"Position.")) {
-      animation->Stop();
-    }
-  }
-}
-
 }  // namespace
 
 PageArranger::SaveOnce::~SaveOnce() {
@@ -79,17 +71,8 @@ void PageArranger::MoveItemTo(TscItemData& item, int page, bool animated, int in
 void PageArranger::PlaceLayer(TscItemData& item, bool animated) {
   ItemScene* objects = SceneOf(item);
   if (!objects || !objects->ItemLayer) return;
-  scene::Node& layer = *objects->ItemLayer;
-  if (animated && host_.LauncherShowing()) {
-    // Position.X and .Y are the centre: slide them by the distance the corner goes.
-    layer.AnimateFloat(L"Position.X", layer.X() + (item.SlotX - layer.Left()), kMoveSeconds,
-                       scene::AnimationType::Out, scene::Interpolation::Quintic);
-    layer.AnimateFloat(L"Position.Y", layer.Y() + (item.SlotY - layer.Top()), kMoveSeconds,
-                       scene::AnimationType::Out, scene::Interpolation::Quintic);
-  } else {
-    StopPositionAnimations(layer);
-    layer.SetLeftTop(item.SlotX, item.SlotY);
-  }
+  PlaceLayerAt(*objects->ItemLayer, item.SlotX, item.SlotY, animated && host_.LauncherShowing(), kMoveSeconds,
+               scene::Interpolation::Quintic);
 }
 
 std::vector<std::uint64_t> PageArranger::PageItemIds(int page, bool by_usage) const {

@@ -118,7 +118,12 @@ class TestFolders final : public FolderHooks {
     open = nullptr;
   }
   void ReflowOpenFolder() override { ++reflows; }
+  void ForgetFolder(TscItemData& folder) override {
+    forgotten.push_back(folder.text);
+    if (open == &folder) open = nullptr;
+  }
   TscItemData* open = nullptr;
+  std::vector<std::wstring> forgotten;
   std::vector<std::wstring> toggled;
   int closes = 0;
   int reflows = 0;
@@ -724,6 +729,22 @@ TEST_F(Deleting, LastButOneChildOfAnOpenFolderClosesIt) {
   EXPECT_FALSE(Listed(L"x"));
   EXPECT_EQ(box.Children.size(), 1u);
   EXPECT_EQ(folders_.closes, 1);
+  EXPECT_EQ(files_.files[L"items.xml"].find("text=\"x\""), std::string::npos);
+}
+
+// The open folder's own close box: the panel closes at once (no dissolving), then
+// the folder goes, and nothing still names it as the open folder.
+TEST_F(Deleting, TheOpenFolderClosesItsPanelAtOnceBeforeItGoes) {
+  Load("<item text=\"box\" isFolder=\"1\" page=\"0\" index=\"0\"><item text=\"x\" path=\"C:\\\\x.exe\"/></item>" +
+       Item(0, 1, "a"));
+  folders_.open = &ItemNamed(L"box");
+  settings_.ShowConfirmWhenDeleteShortcut = false;
+  interaction_->DeleteWithConfirmation(ItemNamed(L"box"));
+  EXPECT_EQ(folders_.forgotten, std::vector<std::wstring>{L"box"});
+  EXPECT_EQ(folders_.open, nullptr);
+  EXPECT_EQ(folders_.closes, 0);
+  EXPECT_FALSE(Listed(L"box"));
+  EXPECT_FALSE(Listed(L"x"));
   EXPECT_EQ(files_.files[L"items.xml"].find("text=\"x\""), std::string::npos);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "base/xml.h"
 
@@ -149,6 +151,50 @@ TEST(XmlTreeRead, TextJoinsAcrossDroppedMarkup) {
     ASSERT_EQ(contents.size(), 1u) << c.inner;
     EXPECT_EQ(contents[0].text, c.text) << c.inner;
   }
+}
+
+}  // namespace
+}  // namespace nimbril
+
+namespace nimbril {
+namespace {
+
+// Moving an element keeps the very object: a pointer held to it (an item's
+// element) stays the element that is written.
+TEST(XmlTreeEdit, AdoptChildMovesTheElementItself) {
+  std::unique_ptr<XmlElement> root = ParseXml(
+      "<shortcuts><item text=\"a\"/><item text=\"folder\" isFolder=\"true\"><item text=\"c\"/></item></shortcuts>");
+  ASSERT_TRUE(root);
+  std::vector<XmlElement*> kids = root->ChildElements();
+  XmlElement* a = kids[0];
+  XmlElement* folder = kids[1];
+  ASSERT_TRUE(folder->AdoptChild(a));
+  EXPECT_EQ(a->parent(), folder);
+  a->SetAttribute("index", "1");
+  EXPECT_EQ(WriteXml(*root),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<shortcuts>\r\n\t<item text=\"folder\" isFolder=\"true\">\r\n"
+            "\t\t<item text=\"c\"/>\r\n\t\t<item text=\"a\" index=\"1\"/>\r\n\t</item>\r\n</shortcuts>\r\n");
+  // And back out to the end of the root.
+  XmlElement* c = folder->ChildElements()[0];
+  ASSERT_TRUE(root->AdoptChild(c));
+  EXPECT_EQ(root->ChildElements().back(), c);
+  EXPECT_EQ(folder->ChildElements().size(), 1u);
+}
+
+TEST(XmlTreeEdit, AdoptChildRefusesWhatWouldBreakTheTree) {
+  std::unique_ptr<XmlElement> root = ParseXml("<shortcuts><item><item/></item></shortcuts>");
+  std::unique_ptr<XmlElement> other = ParseXml("<shortcuts><item/></shortcuts>");
+  ASSERT_TRUE(root && other);
+  XmlElement* outer = root->ChildElements()[0];
+  XmlElement* inner = outer->ChildElements()[0];
+  const std::string before = WriteXml(*root);
+  EXPECT_FALSE(inner->AdoptChild(outer));                       // its own ancestor
+  EXPECT_FALSE(outer->AdoptChild(outer));                       // itself
+  EXPECT_FALSE(outer->AdoptChild(root.get()));                  // the root has no parent
+  EXPECT_FALSE(outer->AdoptChild(other->ChildElements()[0]));   // another tree's storage
+  EXPECT_FALSE(outer->AdoptChild(nullptr));
+  EXPECT_EQ(WriteXml(*root), before);
+  EXPECT_EQ(other->ChildElements().size(), 1u);
 }
 
 }  // namespace
