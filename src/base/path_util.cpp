@@ -153,4 +153,12 @@ std::wstring_view ExtensionPart(std::wstring_view path) {
   return dot == std::wstring_view::npos ? std::wstring_view{} : name.substr(dot);
 }
 
+bool IsPlainFileName(std::wstring_view name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (wchar_t c : name) {
+    if (c == L'\\' || c == L'/' || c == L':' || c < 0x20) return false;
+  }
+  return true;
+}
+
 }  // namespace nimbril

@@ -36,5 +36,8 @@ std::wstring MakeRelativePath(std::wstring_view base, std::wstring_view path);
 std::wstring_view FileNamePart(std::wstring_view path);
 // The extension with its dot (".lnk"), or empty.
 std::wstring_view ExtensionPart(std::wstring_view path);
+// True when name can only name a file directly inside a folder: not empty, no
+// folder separator, drive or stream colon, control character, and not "." or "..".
+bool IsPlainFileName(std::wstring_view name);
 
 }  // namespace nimbril

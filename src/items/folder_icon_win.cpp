@@ -43,9 +43,8 @@ void ComposeAndCache(const FolderIconFacts& folder, const FolderIconSources& sou
   for (const auto& cell : cells) views.push_back(cell.View());
   raster::Bitmap composite = ComposeFolderPicture(sources.background.View(), views);
   // An unsavable picture (no folder-icon folder) is simply composed again next time.
-  if (!sources.folder_icons_folder.empty() && !folder.folderGUID.empty()) {
-    (void)SavePng(composite.View(), FolderIconPath(sources.folder_icons_folder, folder.folderGUID));
-  }
+  const std::wstring cached = FolderIconPath(sources.folder_icons_folder, folder.folderGUID);
+  if (!cached.empty()) (void)SavePng(composite.View(), cached);
   if (sink) sink(FolderPicture(folder.id, std::move(composite)));
 }
 
@@ -63,7 +62,7 @@ ItemPicture LoadItemPicture(const ItemIconFacts& item, const IconFolders& folder
 void ComposeFolderIcon(const FolderIconFacts& folder, const FolderIconSources& sources,
                        const PictureSink& sink, const StopRequested& stop) {
   const std::wstring cached = FolderIconPath(sources.folder_icons_folder, folder.folderGUID);
-  if (folder.customfolderIcon && !folder.folderGUID.empty() && FileExists(cached)) {
+  if (folder.customfolderIcon && !cached.empty() && FileExists(cached)) {
     if (sink) sink(FolderPicture(folder.id, LoadPicture(cached)));
     return;
   }
@@ -78,7 +77,7 @@ void ComposeFolderIcon(const FolderIconFacts& folder, const FolderIconSources& s
 void LoadFolderIcons(const FolderIconFacts& folder, const FolderIconSources& sources,
                      const PictureSink& sink, const StopRequested& stop) {
   const std::wstring cached = FolderIconPath(sources.folder_icons_folder, folder.folderGUID);
-  const bool have_cached = !folder.folderGUID.empty() && FileExists(cached);
+  const bool have_cached = !cached.empty() && FileExists(cached);
   if (folder.customfolderIcon && have_cached && folder.children.empty()) {
     if (sink) sink(FolderPicture(folder.id, LoadPicture(cached)));
     return;

@@ -4,6 +4,7 @@
 
 #include "app/paths.h"
 #include "base/file_io.h"
+#include "base/path_util.h"
 #include "items/icon_extract_win.h"
 #include "items/item_data.h"
 
@@ -38,6 +39,9 @@ std::wstring ResolveItemIcon(TscItemData& item) {
 }
 
 std::wstring FolderIconPath(const std::wstring& folder_icons_folder, const std::wstring& folder_guid) {
+  // The identity comes from the items file: anything but a plain name could reach
+  // outside the folder-icon cache.
+  if (folder_icons_folder.empty() || !IsPlainFileName(folder_guid)) return {};
   return folder_icons_folder + folder_guid + L".png";
 }
 

@@ -26,7 +26,8 @@ ResolvedIcon ResolveItemIcon(const ItemIconFacts& item, const IconFolders& folde
 // attribute) when the extraction named a new cache file.
 std::wstring ResolveItemIcon(TscItemData& item);
 
-// F: the cached picture of a folder.
+// F: the cached picture of a folder; empty when the folder's identity is not a plain
+// file name (it comes from the items file).
 std::wstring FolderIconPath(const std::wstring& folder_icons_folder, const std::wstring& folder_guid);
 
 // Copies a freshly made icon into the backup's icon folder, replacing an older copy;

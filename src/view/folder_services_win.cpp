@@ -29,11 +29,6 @@ void LauncherFolderServices::RefreshFolderIcon(const TscItemData& folder) {
 }
 
 void LauncherFolderServices::DeleteFolderIcon(const std::wstring& folder_guid) {
-  // The identity comes from the items file: only a plain name may name a file to delete.
-  if (folder_guid.empty() || folder_guid == L"." || folder_guid == L".." ||
-      folder_guid.find_first_of(L"\\/:") != std::wstring::npos) {
-    return;
-  }
   const std::wstring file = FolderIconPath(Paths().FolderIconsFolder, folder_guid);
   if (!file.empty()) (void)DeleteFileW(file.c_str());  // one already gone is fine
 }

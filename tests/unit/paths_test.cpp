@@ -41,6 +41,27 @@ TEST(MakeRelativePath, RelativeOnlyInsideTheBase) {
   EXPECT_EQ(MakeRelativePath(L"C:\\Icons", L"C:\\IconsX\\a.png"), L"..\\IconsX\\a.png");
 }
 
+TEST(IsPlainFileName, OnlyNamesAFileDirectlyInsideTheFolder) {
+  const struct {
+    const wchar_t* name;
+    bool plain;
+  } cases[] = {
+      {L"{0F8B7A20-1C2D-4E5F-8A9B-0C1D2E3F4A5B}", true},
+      {L"Accessories", true},
+      {L"a b.c", true},
+      {L"", false},
+      {L".", false},
+      {L"..", false},
+      {L"..\\..\\Windows\\x", false},
+      {L"../x", false},
+      {L"C:\\x", false},
+      {L"C:x", false},
+      {L"name:stream", false},
+      {L"a\tb", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << std::wstring(c.name).size();
+}
+
 TEST(ExpandEnvVars, ExpandsKnownNamesOnly) {
   const std::map<std::wstring, std::wstring> env = {{L"WINDIR", L"C:\\Windows"}, {L"X", L"1"}};
   const EnvLookup lookup = [&](std::wstring_view name) -> std::optional<std::wstring> {
