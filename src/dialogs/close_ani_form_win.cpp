@@ -119,6 +119,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
 ModalResult TfrmCloseAni::ShowModal() {
   if (!hwnd() || modal_running_) return ModalResult::Cancel;
   const std::shared_ptr<bool> alive = alive_;
+  const HWND active_before = GetActiveWindow();
   std::vector<HWND> disabled{hwnd()};
   EnumThreadWindows(GetCurrentThreadId(), &CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
   disabled.erase(disabled.begin());
@@ -151,6 +152,10 @@ ModalResult TfrmCloseAni::ShowModal() {
   if (!*alive) return ModalResult::Cancel;
   modal_running_ = false;
   if (hwnd() && IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_HIDE);
+  // The window the user came from is in front again, as before the dialog.
+  if (active_before && active_before != hwnd() && IsWindow(active_before) && IsWindowVisible(active_before)) {
+    SetForegroundWindow(active_before);
+  }
   return modal_result_ == ModalResult::None ? ModalResult::Cancel : modal_result_;
 }
 
