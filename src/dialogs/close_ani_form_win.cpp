@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <cmath>
+#include <vector>
 
 #include "app/settings_values.h"
 #include "base/callback_guard.h"
@@ -93,6 +94,7 @@ void TfrmCloseAni::Close() {
 }
 
 void TfrmCloseAni::CloseNow() {
+  modal_closed_ = true;
   CloseAction action = CloseAction::Hide;
   GuardCallback([&] { FormClose(action); });
   if (action == CloseAction::Free) {
@@ -101,6 +103,65 @@ void TfrmCloseAni::CloseNow() {
   } else if (hwnd()) {
     ShowWindow(hwnd(), SW_HIDE);
   }
+}
+
+namespace {
+
+// The windows a modal form disables: the thread's other visible, enabled top-level windows.
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
+  auto* windows = reinterpret_cast<std::vector<HWND>*>(list);
+  if (window != windows->front() && IsWindowVisible(window) && IsWindowEnabled(window)) windows->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+ModalResult TfrmCloseAni::ShowModal() {
+  if (!hwnd() || modal_running_) return ModalResult::Cancel;
+  const std::shared_ptr<bool> alive = alive_;
+  const HWND active_before = GetActiveWindow();
+  std::vector<HWND> disabled{hwnd()};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+  disabled.erase(disabled.begin());
+  for (HWND window : disabled) EnableWindow(window, FALSE);
+  modal_running_ = true;
+  modal_closed_ = false;
+  modal_result_ = ModalResult::None;
+  Show();
+  MSG msg{};
+  while (*alive && !modal_closed_ && hwnd()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that owns the program
+      break;
+    }
+    if (got < 0) break;
+    const bool to_control = msg.hwnd != hwnd() && IsChild(hwnd(), msg.hwnd);
+    if (to_control && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && !animating_ &&
+        GuardCallback([&] { return FormKeyDown(static_cast<int>(msg.wParam)); }, false)) {
+      continue;
+    }
+    if (to_control && IsDialogMessageW(hwnd(), &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  // The other windows come back first, so that one of them takes the activation.
+  for (HWND window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  if (!*alive) return ModalResult::Cancel;
+  modal_running_ = false;
+  if (hwnd() && IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_HIDE);
+  // The window the user came from is in front again, as before the dialog.
+  if (active_before && active_before != hwnd() && IsWindow(active_before) && IsWindowVisible(active_before)) {
+    SetForegroundWindow(active_before);
+  }
+  return modal_result_ == ModalResult::None ? ModalResult::Cancel : modal_result_;
+}
+
+void TfrmCloseAni::EndModal(ModalResult result) {
+  modal_result_ = result;
+  Close();
 }
 
 void TfrmCloseAni::Destroy() {

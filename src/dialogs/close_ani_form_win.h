@@ -27,6 +27,9 @@ inline constexpr float kCloseDurationS = 0.2f;
 // What closing does with the form: hide it, or free it (window and object).
 enum class CloseAction { Hide, Free };
 
+// How a modal run ended.
+enum class ModalResult { None, Ok, Cancel };
+
 class TfrmCloseAni {
  public:
   TfrmCloseAni();
@@ -50,6 +53,15 @@ class TfrmCloseAni {
   // Destroys the window now, running FormDestroy.
   void Destroy();
   bool Animating() const { return animating_; }
+
+  // Shows the form and runs the messages until it closes (hidden or gone), with the
+  // thread's other windows disabled meanwhile. Keys sent to the form's system
+  // controls reach FormKeyDown first, and Tab moves between them. The result is
+  // the one EndModal gave, Cancel when the form closed any other way.
+  ModalResult ShowModal();
+  // Ends the modal run with the result: the form closes at once.
+  void EndModal(ModalResult result);
+  bool InModalLoop() const { return modal_running_; }
 
   // Collapses the form's picture into the icon, fading when `fade`, over `duration_s`
   // seconds, then 150 ms of fading out; then hides and closes the form. Messages run
@@ -104,6 +116,9 @@ class TfrmCloseAni {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool animating_ = false;
   bool destroying_ = false;
+  bool modal_running_ = false;
+  bool modal_closed_ = false;
+  ModalResult modal_result_ = ModalResult::None;
   // The animation's working pictures.
   raster::Bitmap source_;
   raster::Bitmap canvas_;

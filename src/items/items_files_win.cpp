@@ -58,29 +58,34 @@ void CreateDefaultItemsFile(ItemsDocument& document, int items_per_page) {
   FillDefaultItems(document, items_per_page, top, accessories, Translate(L"Accessories"));
 }
 
-std::optional<std::wstring> CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
-                                               const std::wstring& file_name) {
-  if (EqualsNoCase(source, links_folder + file_name)) {
+std::optional<std::wstring> CopyFileUnderFreeName(const std::wstring& source, const std::wstring& folder,
+                                                  const std::wstring& file_name) {
+  if (EqualsNoCase(source, folder + file_name)) {
     if (nimbril::FileExists(source)) return file_name;
     return std::nullopt;
   }
-  // Shortcut files are small; a larger one is compared as different.
-  constexpr std::size_t kMaxCompareBytes = 4 * 1024 * 1024;
+  // Shortcut files and icons are small; a larger file is not taken.
+  constexpr std::size_t kMaxCompareBytes = 32 * 1024 * 1024;
   const std::optional<std::string> wanted = ReadFileBytes(source, kMaxCompareBytes);
   if (!wanted) return std::nullopt;
   const std::optional<LinkNameChoice> choice = ChooseLinkName(file_name, [&](const std::wstring& name) {
-    const std::wstring target = links_folder + name;
+    const std::wstring target = folder + name;
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return LinkNameState::kFree;
     const std::optional<std::string> present = ReadFileBytes(target, kMaxCompareBytes);
     return present && *present == *wanted ? LinkNameState::kIdentical : LinkNameState::kDifferent;
   });
   if (!choice) return std::nullopt;
   if (choice->copy_needed) {
-    const std::wstring target = links_folder + choice->name;
+    const std::wstring target = folder + choice->name;
     // Never over a file that appeared meanwhile.
     if (!CopyFileW(source.c_str(), target.c_str(), TRUE)) return std::nullopt;
   }
   return choice->name;
+}
+
+std::optional<std::wstring> CopyLinkIntoFolder(const std::wstring& source, const std::wstring& links_folder,
+                                               const std::wstring& file_name) {
+  return CopyFileUnderFreeName(source, links_folder, file_name);
 }
 
 AddItemEnvironment MakeAddItemEnvironment(const std::wstring& links_folder) {

@@ -29,6 +29,13 @@ std::wstring NewFolderGuid();
 // items_per_page to a page; the accessories folder gets the translated caption.
 void CreateDefaultItemsFile(ItemsDocument& document, int items_per_page);
 
+// Copies a file into folder under file_name; a different file of that name is kept
+// and the copy takes a free numbered name ("Name (2).png"), an identical one is
+// reused, and a file already lying there under that name is taken as it is. The
+// name it lies under, or nullopt when the copy failed.
+std::optional<std::wstring> CopyFileUnderFreeName(const std::wstring& source, const std::wstring& folder,
+                                                  const std::wstring& file_name);
+
 // Copies a dropped shortcut file into links_folder under file_name; a different
 // file of that name is kept and the copy takes a free numbered name, an identical
 // one is reused. The name it lies under, or nullopt when the copy failed.

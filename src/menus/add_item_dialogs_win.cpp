@@ -31,7 +31,32 @@ ComPtr<IFileOpenDialog> MakeOpenDialog(const std::wstring& title, FILEOPENDIALOG
   return dialog;
 }
 
+// Opens the dialog on the folder when it exists.
+void StartIn(IFileOpenDialog* dialog, const std::wstring& folder) {
+  if (folder.empty()) return;
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  ComPtr<IShellItem> start;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_IShellItem, start.put_void()))) {
+    dialog->SetFolder(start.get());
+  }
+}
+
 }  // namespace
+
+std::optional<std::wstring> ChooseOneFile(HWND owner, const FileChoice& choice) {
+  ComPtr<IFileOpenDialog> dialog =
+      MakeOpenDialog(choice.title, FOS_FORCESHOWHIDDEN | FOS_NODEREFERENCELINKS | FOS_FILEMUSTEXIST);
+  if (!dialog) return std::nullopt;
+  std::vector<COMDLG_FILTERSPEC> filters;
+  for (const auto& [caption, patterns] : choice.filters) filters.push_back({caption.c_str(), patterns.c_str()});
+  if (!filters.empty()) dialog->SetFileTypes(static_cast<UINT>(filters.size()), filters.data());
+  StartIn(dialog.get(), choice.start_folder);
+  if (dialog->Show(owner) != S_OK) return std::nullopt;
+  ComPtr<IShellItem> item;
+  if (FAILED(dialog->GetResult(item.put()))) return std::nullopt;
+  return FileSystemPath(item.get());
+}
 
 std::vector<std::wstring> ChooseFiles(HWND owner, const std::wstring& title) {
   std::vector<std::wstring> chosen;
@@ -56,14 +81,7 @@ std::vector<std::wstring> ChooseFiles(HWND owner, const std::wstring& title) {
 std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title, const std::wstring& start_folder) {
   ComPtr<IFileOpenDialog> dialog = MakeOpenDialog(title, FOS_PICKFOLDERS);
   if (!dialog) return std::nullopt;
-  if (!start_folder.empty()) {
-    const DWORD attributes = GetFileAttributesW(start_folder.c_str());
-    ComPtr<IShellItem> start;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        SUCCEEDED(SHCreateItemFromParsingName(start_folder.c_str(), nullptr, IID_IShellItem, start.put_void()))) {
-      dialog->SetFolder(start.get());
-    }
-  }
+  StartIn(dialog.get(), start_folder);
   if (dialog->Show(owner) != S_OK) return std::nullopt;
   ComPtr<IShellItem> item;
   if (FAILED(dialog->GetResult(item.put()))) return std::nullopt;

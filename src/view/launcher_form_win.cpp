@@ -89,6 +89,10 @@ void TfrmVeltrane::BuildParts() {
   exit_backup_ = backups_.get();
   backup_dialog_ = std::make_unique<dialogs::BackupDialogOpener>(*backups_);
   backup_entry_ = backup_dialog_.get();
+  item_settings_view_ = std::make_unique<dialogs::LauncherItemSettingsView>(*view_);
+  item_settings_ = std::make_unique<dialogs::ItemSettingsOpener>(view_->Items(), *view_->Store(), *item_settings_view_,
+                                                                 dialogs::AppShortcutDialogFolders());
+  item_settings_entry_ = item_settings_.get();
   new_items_ = std::make_unique<NewItemsAdder>(*view_);
   arrange_host_ = std::make_unique<LauncherArrangeHost>(hwnd, *view_->Store());
   arranger_ = std::make_unique<PageArranger>(grid, view_->Items(), view_->Store()->document(),

@@ -20,6 +20,8 @@
 #include "backup/backups_win.h"
 #include "backup/launcher_restart_win.h"
 #include "dialogs/backup_restore_entry_win.h"
+#include "dialogs/item_settings_opener_win.h"
+#include "dialogs/item_settings_view_win.h"
 #include "menus/backup_dialog_entry.h"
 #include "menus/item_settings_entry.h"
 #include "menus/launcher_menus_win.h"
@@ -203,6 +205,8 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<LauncherRestart> restore_follow_up_;
   std::unique_ptr<Backups> backups_;
   std::unique_ptr<dialogs::BackupDialogOpener> backup_dialog_;
+  std::unique_ptr<dialogs::LauncherItemSettingsView> item_settings_view_;
+  std::unique_ptr<dialogs::ItemSettingsOpener> item_settings_;
   std::unique_ptr<NewItemsAdder> new_items_;
   std::unique_ptr<CommandChannel> channel_;
   std::unique_ptr<LauncherInteractionServices> interaction_services_;
