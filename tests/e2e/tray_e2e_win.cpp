@@ -51,8 +51,17 @@ TEST_F(TrayEndToEnd, ALeftClickTogglesTheLauncher) {
     return false;
   };
   EXPECT_TRUE(click_until_shown()) << "a click shows the launcher";
-  PressKey(VK_ESCAPE);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window_); }, 5s));
+  // Esc hides once the appear effect is over and the launcher has the keyboard;
+  // a key Wine drops is pressed again.
+  PumpUntil([&] { return GetForegroundWindow() == window_; }, 3s);
+  PumpFor(1s);
+  bool hidden = false;
+  for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+    SetForegroundWindow(window_);
+    PressKey(VK_ESCAPE);
+    hidden = PumpUntil([&] { return !IsWindowVisible(window_); }, 3s);
+  }
+  ASSERT_TRUE(hidden) << "Esc hides the launcher";
   PumpFor(1s);
   EXPECT_TRUE(click_until_shown()) << "and again after a hide";
 }
