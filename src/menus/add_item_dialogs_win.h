@@ -15,4 +15,7 @@ std::vector<std::wstring> ChooseFiles(HWND owner, const std::wstring& title);
 // One file-system folder, opened on start_folder when it exists; nullopt when cancelled.
 std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title, const std::wstring& start_folder);
 
+// One JPEG or bitmap file for the background; nullopt when cancelled.
+std::optional<std::wstring> ChoosePictureFile(HWND owner, const std::wstring& title);
+
 }  // namespace nimbril

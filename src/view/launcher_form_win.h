@@ -20,6 +20,7 @@
 #include "backup/backups_win.h"
 #include "backup/launcher_restart_win.h"
 #include "dialogs/backup_restore_entry_win.h"
+#include "dialogs/options_dialog_opener_win.h"
 #include "menus/backup_dialog_entry.h"
 #include "menus/item_settings_entry.h"
 #include "menus/launcher_menus_win.h"
@@ -28,6 +29,7 @@
 #include "toolkit/host/bound_window_win.h"
 #include "update/update_check_win.h"
 #include "view/new_items_win.h"
+#include "view/options_link_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
 #include "usage/usage_files_win.h"
@@ -151,7 +153,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   // Stand-ins for the parts that have not joined the launcher yet.
   LauncherOverlays overlays_;
   NoFolderClose no_folder_close_;
-  NoOptionsDialog no_options_dialog_;
   NoSearchMenus no_search_menus_;
   NoOptionsDialogEntry no_options_dialog_entry_;
   NoBackupDialogEntry no_backup_dialog_;
@@ -185,6 +186,8 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<PageArranger> arranger_;
   std::unique_ptr<ItemStarter> item_starter_;
   dialogs::DragIconWindow drag_icon_window_;
+  std::unique_ptr<LauncherOptionsLink> options_link_;
+  std::unique_ptr<dialogs::OptionsDialogOpener> options_dialog_;
   std::unique_ptr<ActivationTriggers> activation_;
   std::unique_ptr<ApplicationEvents> app_events_;
   std::unique_ptr<SearchPanel> search_;
