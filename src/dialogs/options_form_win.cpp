@@ -122,6 +122,15 @@ bool SystemAcceptsHotkey(HWND window, const Shortcut& s) {
   return true;
 }
 
+std::wstring LiteralAmpersands(const std::wstring& text) {
+  std::wstring shown;
+  for (wchar_t c : text) {
+    shown += c;
+    if (c == L'&') shown += L'&';
+  }
+  return shown;
+}
+
 void RefillList(HWND list, const std::vector<std::wstring>& items) {
   const LRESULT selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
@@ -202,7 +211,10 @@ void TfrmOptions::TranslateCaptions() {
     std::vector<std::wstring> group_captions;
     for (const OptionsControlSpec& spec : OptionsControlSpecs()) {
       if (spec.tab != page || spec.caption.empty()) continue;
+      // The English text means its "&" as it stands ("Drag&Drop"); a translation
+      // may name an access key with it.
       std::wstring text = Translate(spec.caption);
+      if (text == spec.caption) text = LiteralAmpersands(text);
       if (spec.id == kHudCheckBox3) text += L" (" + Translate(L"Improve performance and speed of response") + L")";
       if (spec.id == kGrpFadeIn) text += L" ";
       if (spec.kind == K::Group) {

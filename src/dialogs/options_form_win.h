@@ -24,7 +24,7 @@ namespace nimbril::dialogs {
 inline constexpr wchar_t kOptionsClass[] = L"TfrmOptions";
 inline constexpr wchar_t kOptionsCaption[] = L"Nimbril Settings";
 inline constexpr int kOptionsWidth = 600;  // client area
-inline constexpr int kOptionsHeight = 540;
+inline constexpr int kOptionsHeight = 500;
 inline constexpr std::uint32_t kBlurDelayMs = 1000;  // tmblur
 inline constexpr int kAboutTab = 5;
 
