@@ -22,6 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr UINT kMsgOpenOptions = 41057;
+constexpr UINT kMsgToggleLauncher = 41056;
 constexpr wchar_t kOptionsClass[] = L"TfrmOptions";
 constexpr int kDialogWidth = 600;  // client area, which the borderless window is
 constexpr int kDialogHeight = 500;
@@ -95,6 +96,19 @@ std::wstring TextOf(HWND window) {
   wchar_t text[512] = {};
   SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, nullptr);
   return text;
+}
+
+// The texts of a message box's static controls.
+std::wstring TextOfBox(HWND box) {
+  std::wstring texts;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM param) -> BOOL {
+        *reinterpret_cast<std::wstring*>(param) += TextOf(child) + L"\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
 }
 
 POINT CentreOf(HWND window) {
@@ -220,7 +234,12 @@ TEST_F(OptionsEndToEnd, MessageAndCommandGiveOneCentredTopmostDialogThatKeepsIts
 }
 
 TEST_F(OptionsEndToEnd, TrayAboutOpensTheAboutTabAndTheMainMenuTheFirst) {
-  ASSERT_NO_FATAL_FAILURE(Start());
+  // Hidden, so that the task bar with the tray icon shows.
+  ASSERT_TRUE(WriteBytes(install_.items_file(), ItemsXml(6)));
+  ASSERT_TRUE(launcher_.Start(install_.exe(), L"start"));
+  window_ = launcher_.WaitForWindow();
+  ASSERT_NE(window_, nullptr);
+  PumpFor(2s);
   HWND dialog = nullptr;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
     RightClickAt(1910, 1070);  // the tray icon in Wine's virtual desktop
@@ -234,8 +253,10 @@ TEST_F(OptionsEndToEnd, TrayAboutOpensTheAboutTabAndTheMainMenuTheFirst) {
   CloseWithEsc(dialog);
   ASSERT_FALSE(IsWindow(dialog));
 
+  PostMessageW(window_, kMsgToggleLauncher, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 10s));
   SetForegroundWindow(window_);
-  PumpFor(500ms);
+  PumpFor(1500ms);
   dialog = nullptr;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
     RightClickAt(960, 1000);  // the background
@@ -326,15 +347,13 @@ TEST_F(OptionsEndToEnd, AHotkeyAnotherProgramHoldsIsRefusedWithAMessageAndAFreeO
   HWND hotkey = ControlOf(dialog, kHotKeyBox);
   ASSERT_NE(hotkey, nullptr);
 
-  HWND box = nullptr;
-  for (int attempt = 0; attempt < 3 && !box; ++attempt) {
-    const POINT at = CentreOf(hotkey);
-    ClickAt(at.x, at.y);
-    PumpFor(200ms);
-    SendKeys({VK_CONTROL, VK_MENU, 'K'});
-    box = WaitForMessageBox(3s);
-  }
+  // Keys of a combination another program holds go to that program, not to the
+  // box: the box is given the combination and reports it as it does for keys.
+  SendMessageW(hotkey, HKM_SETHOTKEY, MAKEWORD('K', HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+  PostMessageW(GetParent(hotkey), WM_COMMAND, MAKEWPARAM(kHotKeyBox, EN_CHANGE), reinterpret_cast<LPARAM>(hotkey));
+  HWND box = WaitForMessageBox(5s);
   ASSERT_NE(box, nullptr) << "no message for a combination another program holds";
+  EXPECT_NE(TextOfBox(box).find(L"already used by another program"), std::wstring::npos);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5s));
   EXPECT_EQ(Settings().find(Utf16Le("CustomHotkey")), std::string::npos);
