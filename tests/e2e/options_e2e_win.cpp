@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -209,8 +210,22 @@ class OptionsEndToEnd : public LauncherEndToEnd {
 
 TEST_F(OptionsEndToEnd, MessageAndCommandGiveOneCentredTopmostDialogThatKeepsItsTabAndEscCloses) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  HWND dialog = OpenByMessage();
+  LARGE_INTEGER frequency{}, asked{}, shown{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&asked);
+  PostMessageW(window_, kMsgOpenOptions, 0, 0);
+  HWND dialog = nullptr;
+  PumpUntil([&] {
+    dialog = FindWindowOfProcess(kOptionsClass, launcher_.id());
+    return dialog && IsWindowVisible(dialog);
+  }, 10s);
+  QueryPerformanceCounter(&shown);
   ASSERT_NE(dialog, nullptr) << "41057 opened no options dialog";
+  // An indication for the README, not a check: Wine's timing varies with the load.
+  std::printf("41057 to a visible options dialog: %.1f ms\n",
+              1000.0 * static_cast<double>(shown.QuadPart - asked.QuadPart) / static_cast<double>(frequency.QuadPart));
+  SetForegroundWindow(dialog);
+  PumpFor(300ms);
   EXPECT_EQ(SelectedTab(dialog), 0);
   RECT r{};
   GetWindowRect(dialog, &r);
