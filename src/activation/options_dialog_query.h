@@ -1,6 +1,6 @@
 #pragma once
 // Whether the options dialog is on screen: the custom hotkey keeps still then, so
-// that the dialog can record a new combination.
+// that the dialog can record a new combination; and Esc closes it.
 namespace nimbril {
 
 class OptionsDialogQuery {
@@ -14,8 +14,19 @@ class OptionsDialogQuery {
   OptionsDialogQuery& operator=(const OptionsDialogQuery&) = default;
 };
 
-// Until the options dialog joins the launcher it never shows; the dialog's part
-// will answer instead.
+// Esc anywhere in the program closes the options dialog while it shows.
+class OptionsDialogCloser {
+ public:
+  virtual ~OptionsDialogCloser() = default;
+  virtual void CloseOptionsDialog() = 0;
+
+ protected:
+  OptionsDialogCloser() = default;
+  OptionsDialogCloser(const OptionsDialogCloser&) = default;
+  OptionsDialogCloser& operator=(const OptionsDialogCloser&) = default;
+};
+
+// For a launcher without its scene: no dialog ever shows.
 class NoOptionsDialog final : public OptionsDialogQuery {
  public:
   bool OptionsShowing() const override { return false; }

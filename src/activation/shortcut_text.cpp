@@ -1,6 +1,7 @@
 #include "activation/shortcut_text.h"
 
 #include <array>
+#include <string>
 
 namespace nimbril {
 namespace {
@@ -55,6 +56,17 @@ std::optional<unsigned> KeyFromName(std::wstring_view name) {
   return std::nullopt;
 }
 
+std::wstring KeyName(unsigned virtual_key) {
+  if ((virtual_key >= L'0' && virtual_key <= L'9') || (virtual_key >= L'A' && virtual_key <= L'Z')) {
+    return std::wstring(1, static_cast<wchar_t>(virtual_key));
+  }
+  if (virtual_key >= kF1 && virtual_key < kF1 + 24) return L"F" + std::to_wstring(virtual_key - kF1 + 1);
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.virtual_key == virtual_key) return std::wstring(key.name);
+  }
+  return {};
+}
+
 std::wstring_view Trim(std::wstring_view text) {
   while (!text.empty() && (text.front() == L' ' || text.front() == L'\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == L' ' || text.back() == L'\t')) text.remove_suffix(1);
@@ -87,6 +99,16 @@ std::optional<Shortcut> ParseShortcutText(std::wstring_view text) {
   if (!key) return std::nullopt;
   shortcut.virtual_key = *key;
   return shortcut;
+}
+
+std::wstring ShortcutText(const Shortcut& shortcut) {
+  const std::wstring key = KeyName(shortcut.virtual_key);
+  if (key.empty()) return {};
+  std::wstring text;
+  if (shortcut.shift) text += L"Shift+";
+  if (shortcut.ctrl) text += L"Ctrl+";
+  if (shortcut.alt) text += L"Alt+";
+  return text + key;
 }
 
 bool MayRegisterSystemWide(const Shortcut& s) {

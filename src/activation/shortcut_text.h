@@ -20,6 +20,11 @@ struct Shortcut {
 // unknown name, a modifier twice) is no shortcut.
 std::optional<Shortcut> ParseShortcutText(std::wstring_view text);
 
+// The text the settings store for a combination, which ParseShortcutText reads back:
+// "Shift+", "Ctrl+", "Alt+" in this order, then the key's name. Empty for no key
+// or a key without a name above.
+std::wstring ShortcutText(const Shortcut& shortcut);
+
 // Whether the combination may be taken from every program: F12 belongs to debuggers,
 // and a plain key or Shift+key would stop every program from getting that key.
 bool MayRegisterSystemWide(const Shortcut& shortcut);

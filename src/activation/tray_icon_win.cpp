@@ -77,6 +77,15 @@ void TrayIcon::ShowTrayIcon() {
   ForceShow();
 }
 
+void TrayIcon::SetHiddenByUser(bool hidden) {
+  hidden_by_user_ = hidden;
+  if (hidden) {
+    Hide();
+  } else {
+    ForceShow();
+  }
+}
+
 void TrayIcon::ForceShow() {
   wanted_ = true;
   Add();

@@ -53,6 +53,8 @@ class TrayIcon final : public TrayIconVisibility {
 
   // ToggleLauncher: visible again unless the user hid it (HideTrayIcon).
   void ShowTrayIcon() override;
+  // The user hides the icon or lets it show again (HideTrayIcon).
+  void SetHiddenByUser(bool hidden);
   // A second start without arguments: visible even when the user hid it.
   void ForceShow();
   // The exit routine: NIM_DELETE.

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/single_instance_win.h"
 #include "base/callback_guard.h"
+#include "toolkit/dialog_messages_win.h"
 #include "toolkit/message_prefilter_win.h"
 #include "items/stock_icons_win.h"
 #include "view/launcher_form_win.h"
@@ -38,6 +39,7 @@ int RunMessageLoop() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     RunMessagePreFilter(msg);
+    if (RouteToModelessDialog(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -6,6 +6,7 @@
 #include "app/message_box.h"
 #include "backup/backup_choices.h"
 #include "base/callback_guard.h"
+#include "dialogs/dialog_font_win.h"
 
 namespace nimbril::dialogs {
 namespace {
@@ -34,13 +35,6 @@ HWND MakeControl(HWND parent, const wchar_t* window_class, DWORD style, int id) 
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
-HFONT MakeMessageFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return nullptr;
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 }  // namespace
 
 bool TfrmKXBackupRestore::Create() {
@@ -58,7 +52,7 @@ void TfrmKXBackupRestore::FormCreate() {
 }
 
 void TfrmKXBackupRestore::CreateControls() {
-  font_.reset(MakeMessageFont());
+  font_ = SystemDialogFont();
   lbox_ = MakeControl(hwnd(), L"LISTBOX",
                       WS_VSCROLL | WS_TABSTOP | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kIdBackupList);
   create_button_ = MakeControl(hwnd(), L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, kIdCreateBackup);

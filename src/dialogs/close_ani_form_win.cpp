@@ -177,6 +177,8 @@ void TfrmCloseAni::FormDestroy() {
   icon_ = raster::Bitmap();
 }
 
+raster::Bitmap TfrmCloseAni::CloseFormImage() { return KestrixMain1().BackBuffer().Clone(); }
+
 bool TfrmCloseAni::CloseStaysOnTop() const { return !CurrentSettings().IsDeskMode; }
 
 bool TfrmCloseAni::HandleMessageBeforeScene(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
@@ -320,7 +322,7 @@ void TfrmCloseAni::WindowFrame1CloseClick(scene::Node& sender) {
     }
     const scene::Node* close_part = frame->StylePart(kHudClosePart);
     const raster::Bitmap icon = close_part ? SnapshotNode(*close_part) : raster::Bitmap(1, 1);
-    const raster::Bitmap form_image = KestrixMain1().BackBuffer().Clone();
+    const raster::Bitmap form_image = CloseFormImage();
     KestrixMain1().SetPresentingSuspended(true);
     closed = PlayCloseAnimation(form_image, &icon, kCloseIconLeft, kCloseIconTop, /*fade=*/true,
                                 CloseStaysOnTop(), kCloseDurationS);

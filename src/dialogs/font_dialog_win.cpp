@@ -10,6 +10,7 @@
 #include "app/settings_values.h"
 #include "base/callback_guard.h"
 #include "base/window_class_win.h"
+#include "dialogs/dialog_font_win.h"
 #include "dialogs/dialog_placement_win.h"
 #include "dialogs/window_text_win.h"
 
@@ -24,15 +25,6 @@ constexpr wchar_t kExampleText[] = L"Example(AaBbCc 123)";
 int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM names) {
   reinterpret_cast<std::vector<std::wstring>*>(names)->emplace_back(font->lfFaceName);
   return 1;
-}
-
-UniqueFont SystemDialogFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
-  }
-  return UniqueFont();
 }
 
 BOOL CALLBACK SetChildFont(HWND child, LPARAM font) {

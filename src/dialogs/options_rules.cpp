@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "base/xml.h"
+#include "view/view_menu_presets.h"
 
 namespace nimbril::dialogs {
 namespace {
@@ -205,6 +206,45 @@ std::wstring BlurRadiusText(float radius) {
   const long tenths = std::lround(static_cast<double>(radius) * 10.0);
   std::wstring text = std::to_wstring(tenths / 10);
   if (tenths % 10 != 0) text += L"." + std::to_wstring(std::labs(tenths % 10));
+  return text;
+}
+
+int IconSizeRadioIndex(int icon_size) {
+  switch (CheckedIconSizeTag(icon_size)) {
+    case IconSizeTag::Large: return 0;
+    case IconSizeTag::Medium: return 1;
+    case IconSizeTag::Small: return 2;
+    default: return 3;
+  }
+}
+
+int IconSizeOfRadio(int radio_index, int custom_icon_size) {
+  static constexpr IconSizeTag kTags[kIconSizeRadioCount] = {IconSizeTag::Large, IconSizeTag::Medium,
+                                                             IconSizeTag::Small, IconSizeTag::Custom};
+  const int index = std::clamp(radio_index, 0, kIconSizeRadioCount - 1);
+  return IconSizeForTag(static_cast<int>(kTags[index]), custom_icon_size).value_or(custom_icon_size);
+}
+
+HotkeyCapture JudgeHotkeyCapture(const Shortcut& typed, std::wstring_view current) {
+  const std::optional<Shortcut> in_use = ParseShortcutText(current);
+  if (typed.virtual_key == 0) {
+    if (typed.ctrl || typed.shift || typed.alt) return {HotkeyCaptureKind::Partial, {}};
+    return {current.empty() ? HotkeyCaptureKind::Unchanged : HotkeyCaptureKind::Clear, {}};
+  }
+  if (!MayRegisterSystemWide(typed)) return {HotkeyCaptureKind::Refuse, {}};
+  std::wstring text = ShortcutText(typed);
+  if (text.empty()) return {HotkeyCaptureKind::Unnamed, {}};
+  if (in_use && *in_use == typed) return {HotkeyCaptureKind::Unchanged, {}};
+  return {HotkeyCaptureKind::Take, std::move(text)};
+}
+
+std::wstring AboutLabelText(std::wstring_view version, std::wstring_view web_address, std::wstring_view mail_address,
+                            bool simplified_chinese) {
+  const std::wstring_view web_label = simplified_chinese ? L"\u4E3B\u9875\uFF1A" : L"Website: ";
+  const std::wstring_view mail_label = simplified_chinese ? L"\u90AE\u7BB1\uFF1A" : L"Email: ";
+  std::wstring text = L"ver ";
+  text.append(version).append(L"\r\n\r\n").append(web_label).append(web_address);
+  text.append(L"\r\n\r\n").append(mail_label).append(mail_address);
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "activation/shortcut_text.h"
 #include "app/setting_keys.h"
 #include "app/settings_store.h"
 
@@ -68,6 +69,35 @@ std::optional<int> CommitTypedNumber(std::wstring_view text, int min, int max);
 std::optional<float> CommitTypedBlurRadius(std::wstring_view text);
 // The blur number box's text, "#.#" ("30", "25.5").
 std::wstring BlurRadiusText(float radius);
+
+// "Icon Size": the radio buttons "Large Icon", "Medium Icon", "Small Icon" and
+// "Custom Icon Size" in this order; the one checked for a size, and the size a
+// button applies.
+inline constexpr int kIconSizeRadioCount = 4;
+int IconSizeRadioIndex(int icon_size);
+int IconSizeOfRadio(int radio_index, int custom_icon_size);
+
+// What a combination typed into the hotkey box does. `typed` is the box's value: no
+// key while only modifiers are held, nothing at all when it was cleared; `current`
+// is the stored text.
+enum class HotkeyCaptureKind {
+  Partial,    // modifiers only so far: nothing yet
+  Unchanged,  // the combination in use: nothing to do
+  Clear,      // the box was emptied: the hotkey goes
+  Refuse,     // no Ctrl or Alt (a function key but F12 aside): it would take the key from every program
+  Unnamed,    // a key the settings file cannot name
+  Take,       // a new combination, stored as `text`
+};
+struct HotkeyCapture {
+  HotkeyCaptureKind kind;
+  std::wstring text;
+};
+HotkeyCapture JudgeHotkeyCapture(const Shortcut& typed, std::wstring_view current);
+
+// The "About" tab's label: the version, the web site and the mail address, with the
+// Chinese labels in Simplified Chinese.
+std::wstring AboutLabelText(std::wstring_view version, std::wstring_view web_address, std::wstring_view mail_address,
+                            bool simplified_chinese);
 
 // "Apply" of the grid numbers: the snapshot taken at opening is used only when the
 // items are still the same ones, whatever their pages and slots; items added,

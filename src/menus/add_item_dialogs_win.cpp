@@ -88,4 +88,21 @@ std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title, 
   return FileSystemPath(item.get());
 }
 
+std::optional<std::wstring> ChoosePictureFile(HWND owner, const std::wstring& title) {
+  ComPtr<IFileOpenDialog> dialog = MakeOpenDialog(title, FOS_FILEMUSTEXIST);
+  if (!dialog) return std::nullopt;
+  const COMDLG_FILTERSPEC filters[] = {
+      {L"All (*.jpg;*.jpeg;*.bmp)", L"*.jpg;*.jpeg;*.bmp"},
+      {L"JPEG Image File (*.jpg)", L"*.jpg"},
+      {L"JPEG Image File (*.jpeg)", L"*.jpeg"},
+      {L"Bitmaps (*.bmp)", L"*.bmp"},
+  };
+  dialog->SetFileTypes(static_cast<UINT>(std::size(filters)), filters);
+  dialog->SetDefaultExtension(L"jpg");
+  if (dialog->Show(owner) != S_OK) return std::nullopt;
+  ComPtr<IShellItem> item;
+  if (FAILED(dialog->GetResult(item.put()))) return std::nullopt;
+  return FileSystemPath(item.get());
+}
+
 }  // namespace nimbril

@@ -26,4 +26,7 @@ std::optional<std::wstring> ChooseOneFile(HWND owner, const FileChoice& choice);
 // One file-system folder, opened on start_folder when it exists; nullopt when cancelled.
 std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title, const std::wstring& start_folder);
 
+// One JPEG or bitmap file for the background; nullopt when cancelled.
+std::optional<std::wstring> ChoosePictureFile(HWND owner, const std::wstring& title);
+
 }  // namespace nimbril

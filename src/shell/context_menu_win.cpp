@@ -31,7 +31,6 @@ bool WriteVerbEntry(const ShellVerbEntry& entry, const RegistryValueWriter& writ
 ShellEntryFiles CurrentShellEntryFiles() {
   ShellEntryFiles files;
   files.program_file = ProgramFilePath();
-  files.starter_file = Paths().ProgramFolder + L"VeltraneStarter.exe";
   files.icon_file = Paths().ResFolder + L"Images\\tray.ico";
   return files;
 }

@@ -49,7 +49,7 @@ ShellVerbEntry DesktopMenuEntry(const ShellEntryFiles& files, std::wstring_view 
   entry.caption = caption;
   entry.position = L"Bottom";
   entry.icon = files.icon_file;
-  entry.command = QuoteProgramPath(files.starter_file);
+  entry.command = QuoteProgramPath(files.program_file);
   return entry;
 }
 

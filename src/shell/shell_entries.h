@@ -44,11 +44,11 @@ struct ShellVerbEntry {
 // The files the entries point at.
 struct ShellEntryFiles {
   std::wstring program_file;  // the launcher's own executable
-  std::wstring starter_file;  // VeltraneStarter.exe in the program folder
   std::wstring icon_file;     // Images\tray.ico in the resource folder
 };
 
-// The desktop background entry: shown at the bottom of the menu, runs the starter.
+// The desktop background entry: shown at the bottom of the menu, starts the launcher
+// without argument, which shows it.
 ShellVerbEntry DesktopMenuEntry(const ShellEntryFiles& files, std::wstring_view caption);
 std::wstring DesktopMenuKey();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/dialog_messages_win.h"
 #include "toolkit/message_prefilter_win.h"
 #include "toolkit/wait.h"
 
@@ -20,6 +21,7 @@ bool RunQueuedMessages() {
       return false;
     }
     RunMessagePreFilter(msg);
+    if (RouteToModelessDialog(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

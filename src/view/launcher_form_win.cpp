@@ -130,7 +130,13 @@ void TfrmVeltrane::BuildParts() {
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();
   (void)drag_icon_window_.Get();  // made with the launcher, kept for all drags
-  activation_ = std::make_unique<ActivationTriggers>(hwnd, state_, *this, no_options_dialog_, grid.PagesContainer());
+  options_link_ = std::make_unique<LauncherOptionsLink>(
+      OptionsLinkParts{hwnd, *this, *view_, *modes_, tray_->Icon(), search_.get()});
+  options_dialog_ = std::make_unique<dialogs::OptionsDialogOpener>(*options_link_);
+  options_entry_ = options_dialog_.get();
+  view_->SetOptionsCloser(options_dialog_.get());
+  activation_ = std::make_unique<ActivationTriggers>(hwnd, state_, *this, *options_dialog_, grid.PagesContainer());
+  options_link_->SetActivation(activation_.get());
   activation_->ApplyActivationSettings();
   app_events_ = std::make_unique<ApplicationEvents>(hwnd, *view_);
   update_ = std::make_unique<UpdateCheck>(hwnd, state_);

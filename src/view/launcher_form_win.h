@@ -22,6 +22,7 @@
 #include "dialogs/backup_restore_entry_win.h"
 #include "dialogs/item_settings_opener_win.h"
 #include "dialogs/item_settings_view_win.h"
+#include "dialogs/options_dialog_opener_win.h"
 #include "menus/backup_dialog_entry.h"
 #include "menus/item_settings_entry.h"
 #include "menus/launcher_menus_win.h"
@@ -30,6 +31,7 @@
 #include "toolkit/host/bound_window_win.h"
 #include "update/update_check_win.h"
 #include "view/new_items_win.h"
+#include "view/options_link_win.h"
 #include "view/background_refresh_win.h"
 #include "view/display_modes_win.h"
 #include "usage/usage_files_win.h"
@@ -162,7 +164,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   NoFolderDropTarget no_folder_drops_;
   NoDragSession no_drag_session_;
   EditModeRelay edit_mode_;
-  NoOptionsDialog no_options_dialog_;
   NoSearchMenus no_search_menus_;
   NoOptionsDialogEntry no_options_dialog_entry_;
   NoBackupDialogEntry no_backup_dialog_;
@@ -197,6 +198,8 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<FolderPanel> folders_;
   std::unique_ptr<ItemStarter> item_starter_;
   dialogs::DragIconWindow drag_icon_window_;
+  std::unique_ptr<LauncherOptionsLink> options_link_;
+  std::unique_ptr<dialogs::OptionsDialogOpener> options_dialog_;
   std::unique_ptr<ActivationTriggers> activation_;
   std::unique_ptr<ApplicationEvents> app_events_;
   std::unique_ptr<SearchPanel> search_;

@@ -170,6 +170,14 @@ void LauncherView::SetPageMargin(int margin) {
   Relayout();
 }
 
+void LauncherView::SetPageTopMargin(int margin) {
+  LauncherSettings& s = MutableSettings();
+  if (margin == s.pageMarginsTop) return;
+  s.pageMarginsTop = margin;
+  (void)SaveSetting(setting::pageMarginsTop, margin);
+  Relayout();
+}
+
 void LauncherView::SetIconVertSpace(int space) {
   LauncherSettings& s = MutableSettings();
   space = ClampIconVertSpace(space);
@@ -209,8 +217,11 @@ void LauncherView::Run(const NavCommand& command) {
     case NavAction::HideLauncher: launcher_.HideLauncher(); break;
     // The same way as the menu item, so one place decides.
     case NavAction::ToggleEditMode: SendMessageW(window_, WM_COMMAND, MAKEWPARAM(kCmdEditMode, 0), 0); break;
+    case NavAction::CloseOptions:
+      if (options_closer_) options_closer_->CloseOptionsDialog();
+      break;
     default:
-      break;  // the options dialog arrives with its own part
+      break;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "activation/application_events_win.h"
+#include "activation/options_dialog_query.h"
 #include "items/item_list.h"
 #include "items/items_files_win.h"
 #include "items/items_store.h"
@@ -43,6 +44,7 @@ class LauncherView final : public NavigationActions, public KeyTableSource {
   void FullRelayout(bool refresh_background = false);
   void SetIconSize(int size);
   void SetPageMargin(int margin);
+  void SetPageTopMargin(int margin);
   void SetIconVertSpace(int space);
   // The View menu: an icon-size item by its tag, and "Set As Default Page".
   void ApplyIconSizeTag(int tag);
@@ -71,6 +73,9 @@ class LauncherView final : public NavigationActions, public KeyTableSource {
   // result outlives its item and the entries take the new grid spacing.
   void SetSearchPanel(SearchPanel* panel);
 
+  // Who closes the options dialog on Esc (null: nobody).
+  void SetOptionsCloser(OptionsDialogCloser* closer) { options_closer_ = closer; }
+
   // NavigationActions: what a key or a wheel turn asked for.
   void Run(const NavCommand& command) override;
 
@@ -91,6 +96,7 @@ class LauncherView final : public NavigationActions, public KeyTableSource {
   SearchPanel* search_ = nullptr;
   RECT window_rect_{};
   const UsageRanking* usage_ranking_ = nullptr;
+  OptionsDialogCloser* options_closer_ = nullptr;
 };
 
 }  // namespace nimbril

@@ -33,7 +33,24 @@ double NowMs() { return host::PerformanceSeconds() * 1000.0; }
 
 bool CtrlHeld() { return GetAsyncKeyState(VK_CONTROL) < 0; }
 
-void RaiseShortcutDialog() {
+// The program's own shown window of the class, or null.
+HWND OwnShownWindow(const wchar_t* class_name) {
+  const DWORD self = GetCurrentProcessId();
+  for (HWND w = FindWindowExW(nullptr, nullptr, class_name, nullptr); w;
+       w = FindWindowExW(nullptr, w, class_name, nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == self && IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
+// The open dialogs stay above the launcher that just came up (in desk mode the
+// launcher lies under everything, and so do they not need it).
+void RaiseOpenDialogs() {
+  if (HWND options = OwnShownWindow(L"TfrmOptions"); options && !CurrentSettings().IsDeskMode) {
+    SetWindowPos(options, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   if (HWND dialog = FindWindowW(L"TfrmSetShortcut", nullptr)) {
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -129,7 +146,7 @@ void ShowHide::OnShowTimer() {
     pages_.FocusPages();
   }
   if (tmshowmm_.Tag < 2) tmshowmm_.SetEnabled(true);
-  RaiseShortcutDialog();
+  RaiseOpenDialogs();
 }
 
 void ShowHide::ShowAnimated() {

@@ -39,6 +39,30 @@ TEST(ActivationShortcutText, ParsesTheForms) {
   }
 }
 
+TEST(ActivationShortcutText, WritesTheTextTheParserReadsBack) {
+  struct Case {
+    Shortcut shortcut;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {{true, false, true, 'L'}, L"Ctrl+Alt+L"},
+      {{true, true, true, 0x87}, L"Shift+Ctrl+Alt+F24"},
+      {{false, true, false, 0x74}, L"Shift+F5"},
+      {{false, false, true, 0x20}, L"Alt+Space"},
+      {{true, false, false, '0'}, L"Ctrl+0"},
+      {{true, false, false, 0x22}, L"Ctrl+PgDn"},
+      {{false, false, false, 0x76}, L"F7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortcutText(c.shortcut), c.text);
+    EXPECT_EQ(ParseShortcutText(ShortcutText(c.shortcut)), c.shortcut) << c.text;
+  }
+  // No key, or one the parser has no name for: no text, so nothing unreadable is stored.
+  EXPECT_EQ(ShortcutText({true, false, false, 0}), L"");
+  EXPECT_EQ(ShortcutText({true, false, false, 0xBA}), L"");  // the ";" key
+  EXPECT_EQ(ShortcutText({true, false, false, 0x60}), L"");  // numeric keypad 0
+}
+
 TEST(ActivationShortcutText, WhatMayBeTakenFromEveryProgram) {
   EXPECT_TRUE(MayRegisterSystemWide({true, false, true, 'L'}));
   EXPECT_TRUE(MayRegisterSystemWide({false, false, true, 0x20}));

@@ -107,6 +107,56 @@ TEST(OptionsRules, ControlsShowTheCurrentValues) {
   for (const CheckBoxBinding& box : CheckBoxBindings()) EXPECT_NE(box.key, nullptr) << box.control.size();
 }
 
+TEST(OptionsRules, IconSizeButtonsFollowTheSize) {
+  EXPECT_EQ(IconSizeRadioIndex(100), 0);
+  EXPECT_EQ(IconSizeRadioIndex(72), 1);
+  EXPECT_EQ(IconSizeRadioIndex(60), 2);
+  EXPECT_EQ(IconSizeRadioIndex(64), 3);
+  const int custom = 88;
+  EXPECT_EQ(IconSizeOfRadio(0, custom), 100);
+  EXPECT_EQ(IconSizeOfRadio(1, custom), 72);
+  EXPECT_EQ(IconSizeOfRadio(2, custom), 60);
+  EXPECT_EQ(IconSizeOfRadio(3, custom), custom);
+}
+
+TEST(OptionsRules, TypedHotkeysAreJudgedBeforeAnythingIsStored) {
+  struct Case {
+    const char* what;
+    Shortcut typed;
+    const wchar_t* current;
+    HotkeyCaptureKind kind;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"Ctrl held so far", {true, false, false, 0}, L"", HotkeyCaptureKind::Partial, L""},
+      {"cleared", {}, L"Ctrl+Alt+L", HotkeyCaptureKind::Clear, L""},
+      {"cleared, none before", {}, L"", HotkeyCaptureKind::Unchanged, L""},
+      {"a plain letter", {false, false, false, 'L'}, L"", HotkeyCaptureKind::Refuse, L""},
+      {"Space alone", {false, false, false, 0x20}, L"", HotkeyCaptureKind::Refuse, L""},
+      {"Shift and a letter", {false, true, false, 'L'}, L"", HotkeyCaptureKind::Refuse, L""},
+      {"F12 alone", {false, false, false, 0x7B}, L"", HotkeyCaptureKind::Refuse, L""},
+      {"F7 alone", {false, false, false, 0x76}, L"", HotkeyCaptureKind::Take, L"F7"},
+      {"Shift+Ctrl+K", {true, true, false, 'K'}, L"Ctrl+Alt+L", HotkeyCaptureKind::Take, L"Shift+Ctrl+K"},
+      {"Alt+Space", {false, false, true, 0x20}, L"", HotkeyCaptureKind::Take, L"Alt+Space"},
+      {"the one in use, written otherwise", {true, false, true, 'L'}, L"alt+ctrl+l", HotkeyCaptureKind::Unchanged,
+       L""},
+      {"a key without a name", {true, false, false, 0xBA}, L"", HotkeyCaptureKind::Unnamed, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HotkeyCapture capture = JudgeHotkeyCapture(c.typed, c.current);
+    EXPECT_EQ(capture.kind, c.kind);
+    EXPECT_EQ(capture.text, c.text);
+  }
+}
+
+TEST(OptionsRules, AboutLabelNamesVersionSiteAndMail) {
+  EXPECT_EQ(AboutLabelText(L"1.2.3.4", L"https://a.example/", L"m@a.example", false),
+            L"ver 1.2.3.4\r\n\r\nWebsite: https://a.example/\r\n\r\nEmail: m@a.example");
+  EXPECT_EQ(AboutLabelText(L"1.0.0.0", L"w", L"m", true),
+            L"ver 1.0.0.0\r\n\r\n\u4E3B\u9875\uFF1Aw\r\n\r\n\u90AE\u7BB1\uFF1Am");
+}
+
 TEST(OptionsRules, ApplyUsesTheSnapshotOnlyForTheSameItems) {
   const std::string snapshot =
       R"(<shortcuts><item text="A" path="a.exe" page="0" index="0"/><item text="B" path="b.exe" index="1"/></shortcuts>)";

@@ -49,17 +49,16 @@ TEST(SameAutostartCommand, IgnoresCaseAndSurroundingBlanksOnly) {
 }
 
 const ShellEntryFiles kFiles{L"C:\\Program Files\\Nimbril\\nimbril.exe",
-                             L"C:\\Program Files\\Nimbril\\VeltraneStarter.exe",
                              L"C:\\Program Files\\Nimbril\\Res\\Images\\tray.ico"};
 
-TEST(DesktopMenuEntry, HasTheBackgroundKeyAndQuotedStarter) {
+TEST(DesktopMenuEntry, HasTheBackgroundKeyAndStartsTheQuotedLauncher) {
   const ShellVerbEntry e = DesktopMenuEntry(kFiles, L"Veltrane");
   EXPECT_EQ(e.key, L"Software\\Classes\\Directory\\background\\shell\\Nimbril");
   EXPECT_EQ(e.caption, L"Veltrane");
   EXPECT_EQ(e.position, L"Bottom");
   EXPECT_EQ(e.icon, kFiles.icon_file);
   EXPECT_EQ(e.has_lua_shield, L"0");
-  EXPECT_EQ(e.command, L"\"C:\\Program Files\\Nimbril\\VeltraneStarter.exe\"");
+  EXPECT_EQ(e.command, L"\"C:\\Program Files\\Nimbril\\nimbril.exe\"");
 }
 
 TEST(SendToEntries, OneEntryPerClassInOrderWithTheQuotedObjectPath) {

@@ -91,8 +91,7 @@ TEST_F(ShellRegistry, TheAutoStartSettingRegistersThisProgramForTheMode) {
   EXPECT_FALSE(UserValue(kRunKey, L"Nimbril"));
 }
 
-const ShellEntryFiles kFiles{kProgram, L"C:\\Program Files\\Nimbril Test\\VeltraneStarter.exe",
-                             L"C:\\Program Files\\Nimbril Test\\Res\\Images\\tray.ico"};
+const ShellEntryFiles kFiles{kProgram, L"C:\\Program Files\\Nimbril Test\\Res\\Images\\tray.ico"};
 
 void ExpectVerb(const std::wstring& key, const wchar_t* caption, const wchar_t* position,
                 const wchar_t* command) {
@@ -131,12 +130,12 @@ TEST_F(ShellRegistry, DesktopMenuEntryIsAddedAndRemovedWithoutTouchingOtherVerbs
 
   ASSERT_TRUE(ApplyDesktopMenuEntry(true, kFiles, L"Veltrane"));
   ExpectVerb(DesktopMenuKey(), L"Veltrane", L"Bottom",
-             L"\"C:\\Program Files\\Nimbril Test\\VeltraneStarter.exe\"");
+             L"\"C:\\Program Files\\Nimbril Test\\nimbril.exe\"");
 
   // Adding again rewrites the same values.
   ASSERT_TRUE(ApplyDesktopMenuEntry(true, kFiles, L"Veltrane"));
   ExpectVerb(DesktopMenuKey(), L"Veltrane", L"Bottom",
-             L"\"C:\\Program Files\\Nimbril Test\\VeltraneStarter.exe\"");
+             L"\"C:\\Program Files\\Nimbril Test\\nimbril.exe\"");
 
   ASSERT_TRUE(ApplyDesktopMenuEntry(false, {}, {}));
   EXPECT_FALSE(UserKeyExists(DesktopMenuKey()));
@@ -172,7 +171,7 @@ TEST_F(ShellRegistry, AFailedRewriteKeepsTheEntryThatWasThere) {
   int calls = 0;
   EXPECT_FALSE(WriteVerbEntry(changed, FailingWrite(1, calls)));
   ExpectVerb(DesktopMenuKey(), L"Veltrane", L"Bottom",
-             L"\"C:\\Program Files\\Nimbril Test\\VeltraneStarter.exe\"");
+             L"\"C:\\Program Files\\Nimbril Test\\nimbril.exe\"");
 }
 
 TEST_F(ShellRegistry, TheProgramsOwnEntriesUseTheTranslatedCaptions) {
