@@ -14,6 +14,7 @@
 #include "toolkit/timer.h"
 #include "view/hide_resets.h"
 #include "view/icon_drag.h"
+#include "view/item_edit_mode.h"
 #include "view/item_input_binder.h"
 #include "view/search_click_effect.h"
 
@@ -70,7 +71,10 @@ struct InteractionParts {
   RandomSource& random;
 };
 
-class IconInteraction final : public ItemInputBinder, public HideResets, public SearchClickEffect {
+class IconInteraction final : public ItemInputBinder,
+                              public ItemEditMode,
+                              public HideResets,
+                              public SearchClickEffect {
  public:
   static constexpr float kDragStartPx = 3;       // pointer movement that starts a drag
   static constexpr float kClickSlidePx = 6;      // container movement that is no click
@@ -117,7 +121,9 @@ class IconInteraction final : public ItemInputBinder, public HideResets, public 
   void ClickScaleEffect(const scene::Node& layer, const scene::ImageNode& icon,
                         const scene::ImageNode* shadow);
   void SetEditMode(bool on);
-  bool EditMode() const { return state_.EditMode; }
+  bool EditMode() const override { return state_.EditMode; }
+  // ItemEditMode: a dropped icon jiggles again while edit mode is on.
+  void ApplyItemEditMode(TscItemData& item) override { ApplyEditMode(item, state_.EditMode); }
   void DeleteWithConfirmation(TscItemData& item);
   void RemoveItem(TscItemData& item, bool animate, bool detach);
 
