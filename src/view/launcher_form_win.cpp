@@ -97,10 +97,19 @@ void TfrmVeltrane::BuildParts() {
                                                 *arranger_, overlays_, no_folder_close_, *this);
   // The pointer part handles every icon, including those loaded later.
   interaction_services_ = std::make_unique<LauncherInteractionServices>(hwnd, state_, *this);
+  // Icon dragging, with the drag window and the pointer; files dropped from the shell.
+  drag_host_ = std::make_unique<WinDragIconHost>(hwnd, drag_icon_window_, grid.RootMain());
+  drag_window_ = drag_host_.get();
+  dragger_ = std::make_unique<IconDragger>(IconDragParts{grid, view_->Items(), CurrentSettings(), *arranger_,
+                                                         no_folder_drop_, *drag_host_, *interaction_services_});
+  overlays_.SetDragSource(dragger_.get());
+  shell_drops_ = std::make_unique<ShellDrops>(grid, view_->Items(), *new_items_);
+  shell_drops_->Bind();
   interaction_ = std::make_unique<IconInteraction>(
       InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), overlays_,
-                       no_folders_, icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
+                       no_folders_, icon_menus_, *dragger_, *item_starter_, *arranger_,
                        *interaction_services_, jiggle_random_});
+  dragger_->SetEditMode(interaction_.get());
   grid.SetItemInputBinder(interaction_.get());
   interaction_->BindAll();
   show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, tray_->Icon(),

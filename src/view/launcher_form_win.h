@@ -36,7 +36,10 @@
 #include "view/hide_resets.h"
 #include "view/item_starter_win.h"
 #include "view/folder_hooks.h"
+#include "view/drag_icon_host_win.h"
+#include "view/folder_drag.h"
 #include "view/icon_drag.h"
+#include "view/icon_dragger.h"
 #include "view/icon_interaction.h"
 #include "view/icon_menus.h"
 #include "view/interaction_services_win.h"
@@ -48,6 +51,7 @@
 #include "view/search_click_effect.h"
 #include "view/search_menus.h"
 #include "view/search_panel.h"
+#include "view/shell_drops.h"
 #include "view/overlay_state.h"
 #include "view/random_source.h"
 #include "view/show_hide_win.h"
@@ -170,7 +174,7 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   IconMenusRelay icon_menus_;
   NoItemSettingsEntry no_item_settings_;
   ItemSettingsEntry* item_settings_entry_ = &no_item_settings_;
-  NoIconDrag no_icon_drag_;
+  NoFolderDropTarget no_folder_drop_;
   SystemRandomSource jiggle_random_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
@@ -196,6 +200,9 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<NewItemsAdder> new_items_;
   std::unique_ptr<CommandChannel> channel_;
   std::unique_ptr<LauncherInteractionServices> interaction_services_;
+  std::unique_ptr<WinDragIconHost> drag_host_;
+  std::unique_ptr<IconDragger> dragger_;
+  std::unique_ptr<ShellDrops> shell_drops_;
   std::unique_ptr<IconInteraction> interaction_;
   std::unique_ptr<LauncherMenus> menus_;
   host::BoundWindow<TfrmVeltrane> window_{*this};

@@ -82,8 +82,9 @@ class Scene {
   void CaptureLost();
   void KeyDown(int key, KeyModifiers mods);
   void Character(wchar_t ch, KeyModifiers mods);
-  bool DragOver(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files);
-  bool Drop(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files);
+  bool DragOver(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files,
+                const std::wstring& text = {});
+  bool Drop(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files, const std::wstring& text = {});
 
   Node* Captured() const { return captured_; }
   Node* Hovered() const { return hovered_; }
