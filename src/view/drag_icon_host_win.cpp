@@ -4,17 +4,24 @@
 #include <cmath>
 
 #include "toolkit/scene/node.h"
+#include "toolkit/scene/scene.h"
 
 namespace nimbril {
-namespace {
 
-POINT CursorPoint() {
+// Where the launcher last saw the pointer: the dragged icon holds the capture, so
+// every move reaches it. (GetCursorPos can lag behind injected input under Wine.)
+POINT WinDragIconHost::CursorPoint() const {
   POINT p{};
-  GetCursorPos(&p);
+  const scene::Scene* scene = root_.GetScene();
+  if (!scene) {
+    GetCursorPos(&p);
+    return p;
+  }
+  const scene::PointF client = scene->LastPointer();
+  p = POINT{static_cast<LONG>(std::lround(client.x)), static_cast<LONG>(std::lround(client.y))};
+  ClientToScreen(launcher_, &p);
   return p;
 }
-
-}  // namespace
 
 bool WinDragIconHost::ShowDragIcon(raster::SharedBitmap picture, int size, float opacity) {
   dialogs::TfrmDragIcon* form = window_.Get();
@@ -51,7 +58,13 @@ scene::PointF WinDragIconHost::ScreenToWindow(POINT screen) const {
   return root_.ScreenToLocal(p).value_or(p);
 }
 
-scene::PointF WinDragIconHost::PointerInWindow() const { return ScreenToWindow(CursorPoint()); }
+scene::PointF WinDragIconHost::PointerInWindow() const {
+  if (const scene::Scene* scene = root_.GetScene()) {
+    const scene::PointF client = scene->LastPointer();
+    return root_.ScreenToLocal(client).value_or(client);
+  }
+  return ScreenToWindow(CursorPoint());
+}
 
 scene::PointF WinDragIconHost::DragIconCentre() const {
   const dialogs::TfrmDragIcon* form = window_.Current();

@@ -1,9 +1,9 @@
 #pragma once
 // The drag window of the launcher, TfrmDragIcon, and the pointer as Windows gives
-// them: the picture shows topmost under the cursor, follows it without a redraw,
-// and the cursor is read in the launcher's client coordinates, undone of the scene
-// root's scale (window mode draws the launcher at half size). Also frees the drag
-// window on the way out.
+// them: the picture shows topmost under the pointer and follows it without a
+// redraw; the pointer is where the launcher's window last saw it, in its client
+// coordinates undone of the scene root's scale (window mode draws the launcher at
+// half size). Also frees the drag window on the way out.
 #include <windows.h>
 
 #include "activation/drag_window_release.h"
@@ -32,6 +32,7 @@ class WinDragIconHost final : public DragIconHost, public DragWindowRelease {
   void FreeDragWindow() override;
 
  private:
+  POINT CursorPoint() const;
   scene::PointF ScreenToWindow(POINT screen) const;
 
   HWND launcher_;
