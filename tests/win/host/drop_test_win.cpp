@@ -80,5 +80,28 @@ TEST_F(SceneWindowTest, TextDroppedOnATextBoxIsInserted) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(SceneWindowTest, TextDroppedBesideATextBoxReachesTheNodes) {
+  auto& zone = scene().Root().Add<scene::RectangleNode>();
+  zone.SetBounds(0, 0, kWidth, kHeight);
+  auto& edit = zone.Add<host::TkxEdit>();
+  edit.SetBounds(20, 20, 240, 26);
+  std::wstring offered, dropped;
+  zone.on.drag_over = [&](scene::Node&, scene::DragEvent& e) {
+    offered = e.text;
+    e.accept = e.files.empty() && !e.text.empty();
+  };
+  zone.on.drop = [&](scene::Node&, scene::DragEvent& e) {
+    dropped = e.text;
+    e.accept = true;
+  };
+  Settle();
+  ASSERT_TRUE(MakeForeground(hwnd(), 400, 10));
+  StandInData data(CF_UNICODETEXT, {}, L"https://example.org/");
+  EXPECT_NE(DragOnto(hwnd(), 150, 150, &data), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(offered, L"https://example.org/");
+  EXPECT_EQ(dropped, L"https://example.org/");
+  EXPECT_EQ(edit.Text(), L"");
+}
+
 }  // namespace
 }  // namespace nimbril::testing
