@@ -54,10 +54,14 @@ class FakeDragHost final : public DragIconHost {
 // folder by handing back the target.
 class FakeFolders final : public FolderDropTarget {
  public:
-  TscItemData* OpenFolder() override { return nullptr; }
-  FolderDragGeometry OpenFolderGeometry() const override { return {}; }
-  void ReorderFolderChild(TscItemData&, int) override {}
-  void MoveFolderChildTo(TscItemData&, int, bool) override {}
+  TscItemData* OpenFolder() override { return open; }
+  FolderDragGeometry OpenFolderGeometry() const override { return geometry; }
+  void ReorderFolderChild(TscItemData& child, int slot) override {
+    reorders.push_back(child.text + L"@" + std::to_wstring(slot));
+  }
+  void MoveFolderChildTo(TscItemData& child, int index, bool animated) override {
+    moves.push_back(child.text + L"@" + std::to_wstring(index) + (animated ? L" animated" : L""));
+  }
   TscItemData* DropOntoItem(TscItemData& dragged, TscItemData& target, bool* made_new) override {
     drops.push_back(dragged.text + L"->" + target.text);
     if (refuse) return nullptr;
@@ -66,10 +70,15 @@ class FakeFolders final : public FolderDropTarget {
     return &target;
   }
   void OpenNewFolder(TscItemData& folder) override { opened.push_back(folder.text); }
-  void StartDragOutWatch() override {}
+  void StartDragOutWatch() override { ++drag_out_watches; }
   void StopDragOutWatch() override {}
   void ScheduleSingleChildDissolve() override { ++dissolves; }
 
+  TscItemData* open = nullptr;
+  FolderDragGeometry geometry;
+  std::vector<std::wstring> reorders;
+  std::vector<std::wstring> moves;
+  int drag_out_watches = 0;
   bool refuse = false;
   std::vector<std::wstring> drops;
   std::vector<std::wstring> opened;
@@ -457,6 +466,37 @@ TEST_F(IconDraggerTest, ADeletedDraggedItemEndsTheDragQuietly) {
   EXPECT_FALSE(host_.visible);
   EXPECT_EQ(dragger_->DraggedItem(), nullptr);
   FreeItem(*gone);
+}
+
+TEST_F(IconDraggerTest, InsideAnOpenFolderChildrenReorderFastAndLeaveAboveThePanel) {
+  Load(Item(0, 0, "a") + "<item text=\"F\" isFolder=\"1\" page=\"0\" index=\"1\">" +
+       "<item text=\"c0\" path=\"C:\\\\c0.exe\"/><item text=\"c1\" path=\"C:\\\\c1.exe\"/>" +
+       "<item text=\"c2\" path=\"C:\\\\c2.exe\"/></item>");
+  TscItemData& folder = Named("F");
+  ASSERT_EQ(folder.Children.size(), 3u);
+  TscItemData& child = *folder.Children.item(0);
+  folders_.open = &folder;
+  folders_.geometry = {/*content_top=*/400, /*panel_top=*/330, /*content_height=*/200};
+  dragger_->StartDrag(child);
+  // In the panel's rows, right of the second child's icon: after it.
+  host_.pointer = {IconCentre(1).x + 60, 420};
+  ManualTimers::Tick(dragger_->tmDrag());
+  EXPECT_EQ(dragger_->tmMoveicon().Interval(), 10u);
+  EXPECT_EQ(folders_.drag_out_watches, 0);
+  EXPECT_FALSE(dragger_->tmDragPage().Enabled());
+  ManualTimers::Tick(dragger_->tmMoveicon());
+  EXPECT_EQ(folders_.reorders, std::vector<std::wstring>{L"c0@2"});
+  // Above the panel the folder part watches for the drag out.
+  host_.pointer = {IconCentre(1).x, 300};
+  ManualTimers::Tick(dragger_->tmDrag());
+  EXPECT_EQ(folders_.drag_out_watches, 1);
+  // The drop stays in the folder: no folder is made, the child slides to its index.
+  host_.pointer = IconCentre(0);
+  dragger_->EndDrag(DragEndCause::Release);
+  EXPECT_TRUE(folders_.drops.empty());
+  EXPECT_EQ(folders_.moves, std::vector<std::wstring>{L"c0@" + std::to_wstring(child.index) + L" animated"});
+  EXPECT_TRUE(SceneOf(child)->ItemLayer->Visible());
+  folders_.open = nullptr;
 }
 
 }  // namespace
