@@ -366,7 +366,7 @@ TEST_F(IconDraggerTest, FreePlacementTakesAnEmptySlotAndGoesHomeFromAnOccupiedOn
     SCOPED_TRACE(c.slot);
     Load(Item(0, 0, "a0") + Item(0, 1, "a1") + Item(0, 2, "a2"));
     settings_.AutoArrangeIcons = false;
-    const scene::PointF p = c.slot == 34 ? scene::PointF{1915, 700} : IconCentre(c.slot);
+    const scene::PointF p = c.slot == 34 ? scene::PointF{1960, 650} : IconCentre(c.slot);
     Drag("a1", c.on_icon ? p : scene::PointF{p.x - 45, p.y});
     dragger_->EndDrag(c.cause);
     settings_.AutoArrangeIcons = true;
