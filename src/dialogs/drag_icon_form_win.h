@@ -72,6 +72,8 @@ class DragIconWindow {
   TfrmDragIcon* Get();
   // The window as it is, without making one.
   TfrmDragIcon* Current() const { return form_ && form_->Exists() ? form_.get() : nullptr; }
+  // Destroys the window (on the way out); the next Get makes a new one.
+  void Free() { form_.reset(); }
 
  private:
   std::unique_ptr<TfrmDragIcon> form_;

@@ -93,4 +93,22 @@ class NoDragSession final : public DragSession {
   scene::PointF PointerInWindow() const override { return {}; }
 };
 
+// Hands the folder panel's questions on to the drag part, which is made after it
+// (each takes the other); nothing is dragged before it is connected.
+class DragSessionRelay final : public DragSession {
+ public:
+  void Connect(DragSession* target) { target_ = target; }
+  TscItemData* DraggedItem() override { return target_ ? target_->DraggedItem() : nullptr; }
+  void PauseDragTimers() override {
+    if (target_) target_->PauseDragTimers();
+  }
+  void LiveReorder() override {
+    if (target_) target_->LiveReorder();
+  }
+  scene::PointF PointerInWindow() const override { return target_ ? target_->PointerInWindow() : scene::PointF{}; }
+
+ private:
+  DragSession* target_ = nullptr;
+};
+
 }  // namespace nimbril

@@ -100,17 +100,27 @@ void TfrmVeltrane::BuildParts() {
   folder_services_ = std::make_unique<LauncherFolderServices>(hwnd, view_->Icons());
   folders_ = std::make_unique<FolderPanel>(FolderPanelParts{grid, view_->Items(), *view_->Store(), CurrentSettings(),
                                                             *arranger_, *folder_services_, edit_mode_,
-                                                            no_drag_session_});
+                                                            drag_session_});
   overlays_.SetFolderSource(folders_.get());
   item_starter_ = std::make_unique<ItemStarter>(hwnd, *usage_, view_->Icons() ? &view_->Icons()->Worker() : nullptr,
                                                 *arranger_, overlays_, *folders_, *this);
   // The pointer part handles every icon, including those loaded later.
   interaction_services_ = std::make_unique<LauncherInteractionServices>(hwnd, state_, *this);
+  // Icon dragging, with the drag window and the pointer; files dropped from the shell.
+  drag_host_ = std::make_unique<WinDragIconHost>(hwnd, drag_icon_window_, grid.RootMain());
+  drag_window_ = drag_host_.get();
+  dragger_ = std::make_unique<IconDragger>(IconDragParts{grid, view_->Items(), CurrentSettings(), *arranger_,
+                                                         *folders_, *drag_host_, *interaction_services_});
+  drag_session_.Connect(dragger_.get());
+  overlays_.SetDragSource(dragger_.get());
+  shell_drops_ = std::make_unique<ShellDrops>(grid, view_->Items(), *new_items_);
+  shell_drops_->Bind();
   interaction_ = std::make_unique<IconInteraction>(
       InteractionParts{grid, view_->Items(), *view_->Store(), MutableSettings(), overlays_,
-                       *folders_, icon_menus_, no_icon_drag_, *item_starter_, *arranger_,
+                       *folders_, icon_menus_, *dragger_, *item_starter_, *arranger_,
                        *interaction_services_, jiggle_random_});
   edit_mode_.Connect(interaction_.get());
+  dragger_->SetEditMode(interaction_.get());
   grid.SetItemInputBinder(interaction_.get());
   interaction_->BindAll();
   show_hide_ = std::make_unique<ShowHide>(hwnd, view_->Host(), state_, *modes_, grid, tray_->Icon(),

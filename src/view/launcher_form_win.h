@@ -44,7 +44,10 @@
 #include "view/hide_resets.h"
 #include "view/item_starter_win.h"
 #include "view/folder_hooks.h"
+#include "view/drag_icon_host_win.h"
+#include "view/folder_drag.h"
 #include "view/icon_drag.h"
+#include "view/icon_dragger.h"
 #include "view/icon_interaction.h"
 #include "view/icon_menus.h"
 #include "view/interaction_services_win.h"
@@ -56,6 +59,7 @@
 #include "view/search_click_effect.h"
 #include "view/search_menus.h"
 #include "view/search_panel.h"
+#include "view/shell_drops.h"
 #include "view/overlay_state.h"
 #include "view/random_source.h"
 #include "view/show_hide_win.h"
@@ -143,7 +147,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   IconInteraction* Interaction() { return interaction_.get(); }
   // The folder panel (null before Create); icon dragging drops into it.
   FolderPanel* Folders() { return folders_.get(); }
-  FolderDropTarget& FolderDrops() { return folders_ ? static_cast<FolderDropTarget&>(*folders_) : no_folder_drops_; }
 
  private:
   friend class host::BoundWindow<TfrmVeltrane>;
@@ -159,10 +162,10 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   void BuildTray();
   void TranslateMenus();
 
-  // Stand-ins for the parts that have not joined the launcher yet.
+  // Relays between parts that each take the other, and stand-ins for the parts that
+  // have not joined the launcher yet.
   LauncherOverlays overlays_;
-  NoFolderDropTarget no_folder_drops_;
-  NoDragSession no_drag_session_;
+  DragSessionRelay drag_session_;
   EditModeRelay edit_mode_;
   NoSearchMenus no_search_menus_;
   NoOptionsDialogEntry no_options_dialog_entry_;
@@ -181,7 +184,6 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   IconMenusRelay icon_menus_;
   NoItemSettingsEntry no_item_settings_;
   ItemSettingsEntry* item_settings_entry_ = &no_item_settings_;
-  NoIconDrag no_icon_drag_;
   SystemRandomSource jiggle_random_;
   // Declared before the window so that they are destroyed after it.
   LauncherState state_;
@@ -213,6 +215,9 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   std::unique_ptr<NewItemsAdder> new_items_;
   std::unique_ptr<CommandChannel> channel_;
   std::unique_ptr<LauncherInteractionServices> interaction_services_;
+  std::unique_ptr<WinDragIconHost> drag_host_;
+  std::unique_ptr<IconDragger> dragger_;
+  std::unique_ptr<ShellDrops> shell_drops_;
   std::unique_ptr<IconInteraction> interaction_;
   std::unique_ptr<LauncherMenus> menus_;
   host::BoundWindow<TfrmVeltrane> window_{*this};

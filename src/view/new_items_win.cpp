@@ -30,35 +30,65 @@ std::vector<std::shared_ptr<TscItemData>> NewItemsAdder::AddItems(const std::vec
   ItemsStore* store = view_.Store();
   if (!store || store->saving_blocked() || requests.empty()) return made;
   LauncherGrid& grid = view_.Grid();
-  ItemList& items = view_.Items();
-  ItemLoadContext context{store->document(), &NewFolderGuid, &grid};
-  const AddItemEnvironment env = MakeAddItemEnvironment(Paths().LinksFolder);
   const int per_page = grid.Metrics().items_per_page;
-
   for (const NewItemRequest& wanted : requests) {
-    const std::optional<NewItemSlot> slot = SlotForNewItem(items, grid.CurrentPage(), grid.PageCount(), per_page);
+    const std::optional<NewItemSlot> slot =
+        SlotForNewItem(view_.Items(), grid.CurrentPage(), grid.PageCount(), per_page);
     if (!slot) break;  // nine full pages: nothing more fits
-    AddItemRequest request;
-    request.path = wanted.path;
-    request.caption = wanted.caption;
-    request.icon = wanted.icon;
-    request.page = slot->page;
-    request.index = slot->index;
-    request.defer_save = true;
-    if (std::shared_ptr<TscItemData> item = AddItem(*store, context, items, request, env)) {
-      waiting_icons_.push_back(item);
+    if (std::shared_ptr<TscItemData> item = AddOne(wanted, slot->page, slot->index)) made.push_back(std::move(item));
+  }
+  FinishBatch(made);
+  return made;
+}
+
+std::shared_ptr<TscItemData> NewItemsAdder::AddItemAt(const std::wstring& path, int page, int index) {
+  ItemsStore* store = view_.Store();
+  if (!store || store->saving_blocked()) return nullptr;
+  std::shared_ptr<TscItemData> item = AddOne(NewItemRequest{path, {}, {}}, page, index);
+  if (item) FinishBatch({item});
+  return item;
+}
+
+int NewItemsAdder::AddItemsAt(const std::vector<PlacedPath>& placed) {
+  ItemsStore* store = view_.Store();
+  if (!store || store->saving_blocked()) return 0;
+  std::vector<std::shared_ptr<TscItemData>> made;
+  for (const PlacedPath& p : placed) {
+    if (std::shared_ptr<TscItemData> item = AddOne(NewItemRequest{p.path, {}, {}}, p.page, p.index)) {
       made.push_back(std::move(item));
     }
   }
-  if (made.empty()) return made;
+  FinishBatch(made);
+  return static_cast<int>(made.size());
+}
+
+std::shared_ptr<TscItemData> NewItemsAdder::AddOne(const NewItemRequest& wanted, int page, int index) {
+  ItemsStore* store = view_.Store();
+  if (!store || page < 0 || index < 0) return nullptr;
+  ItemLoadContext context{store->document(), &NewFolderGuid, &view_.Grid()};
+  const AddItemEnvironment env = MakeAddItemEnvironment(Paths().LinksFolder);
+  AddItemRequest request;
+  request.path = wanted.path;
+  request.caption = wanted.caption;
+  request.icon = wanted.icon;
+  request.page = page;
+  request.index = index;
+  request.defer_save = true;
+  std::shared_ptr<TscItemData> item = AddItem(*store, context, view_.Items(), request, env);
+  if (item) waiting_icons_.push_back(item);
+  return item;
+}
+
+void NewItemsAdder::FinishBatch(const std::vector<std::shared_ptr<TscItemData>>& made) {
+  ItemsStore* store = view_.Store();
+  if (made.empty() || !store) return;
   {
     scene::UpdateScope update(view_.Host().GetScene());
-    grid.LayoutItems(items, store->document());  // adds the pages the new slots need
+    view_.Grid().LayoutItems(view_.Items(), store->document());  // adds the pages the new slots need
   }
   (void)store->SaveItemsIfModified();  // a failure keeps the mark: the next save retries
   (void)ContinueIcons();
   view_.Host().GetScene().InvalidateAll();
-  return made;
 }
 
 bool NewItemsAdder::ContinueIcons() {

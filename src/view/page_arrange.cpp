@@ -95,25 +95,73 @@ void PageArranger::ArrangePage(int page, bool animated, bool by_usage) {
   }
 }
 
+void PageArranger::InsertIntoPage(TscItemData& item, int page, int slot) {
+  if (item.ParentFolder || page < 0) return;
+  while (page >= grid_.PageCount() && grid_.AddPage()) {
+  }
+  if (page >= grid_.PageCount()) return;
+  SaveOnce save(*this);
+  std::vector<TscItemData*> order = ItemsOnPage(items_, page);
+  const auto own = std::find(order.begin(), order.end(), &item);
+  if (own != order.end()) {
+    // Taking it out first shifts every later slot down by one.
+    if (own - order.begin() < slot) --slot;
+    order.erase(own);
+  }
+  slot = std::clamp(slot, 0, static_cast<int>(order.size()));
+  order.insert(order.begin() + slot, &item);
+  const int former_page = item.page;
+  int index = 0;
+  for (TscItemData* on_page : order) {
+    MoveItemTo(*on_page, page, /*animated=*/on_page != &item, index++);
+  }
+  if (former_page != page) ArrangePage(former_page, false, false);
+}
+
+bool PageArranger::OverflowTarget(int page, int* to_page, int* to_index) {
+  const int per_page = grid_.Metrics().items_per_page;
+  const int next = page + 1;
+  // The next page, added when missing; a full one sends the item to a new page.
+  if (next < grid_.PageCount() || grid_.AddPage()) {
+    const int next_count = CountItemsOnPage(items_, next);
+    if (next_count < per_page) {
+      *to_page = next;
+      *to_index = next_count;
+      return true;
+    }
+    if (grid_.AddPage()) {
+      *to_page = grid_.PageCount() - 1;
+      *to_index = 0;
+      return true;
+    }
+  }
+  // No page can be added: the next page with room after this one, else from the first.
+  const int pages = grid_.PageCount();
+  for (int k = 1; k < pages; ++k) {
+    const int candidate = (page + k) % pages;
+    const int count = CountItemsOnPage(items_, candidate);
+    if (count < per_page) {
+      *to_page = candidate;
+      *to_index = count;
+      return true;
+    }
+  }
+  return false;
+}
+
 void PageArranger::PassOverflow(int page) {
   const int per_page = grid_.Metrics().items_per_page;
-  if (!settings_.AutoArrangeIcons || per_page <= 0) return;
-  const std::vector<TscItemData*> on_page = ItemsOnPage(items_, page);
-  if (static_cast<int>(on_page.size()) <= per_page) return;
+  if (!settings_.AutoArrangeIcons || per_page <= 0 || page < 0) return;
   SaveOnce save(*this);
-  TscItemData& last = *on_page.back();
-  int to_page = page + 1;
-  int to_index = 0;
-  if (to_page >= grid_.PageCount() && !grid_.AddPage()) return;
-  const int next_count = CountItemsOnPage(items_, to_page);
-  if (next_count >= per_page) {
-    if (!grid_.AddPage()) return;
-    to_page = grid_.PageCount() - 1;
-  } else {
-    to_index = next_count;
+  for (;;) {
+    const std::vector<TscItemData*> on_page = ItemsOnPage(items_, page);
+    if (static_cast<int>(on_page.size()) <= per_page) return;
+    int to_page = 0;
+    int to_index = 0;
+    if (!OverflowTarget(page, &to_page, &to_index)) return;
+    MoveItemTo(*on_page.back(), to_page, false, to_index);
+    ArrangePage(to_page, false, false);
   }
-  MoveItemTo(last, to_page, false, to_index);
-  ArrangePage(to_page, false, false);
 }
 
 void PageArranger::ArrangeAfterStart(TscItemData& item) {

@@ -46,9 +46,16 @@ class PageArranger {
   // Renumbers the page's items 0, 1, 2 ... in index order, or with by_usage (and
   // AutoArrangeIconsByUsage on) in usage order.
   void ArrangePage(int page, bool animated, bool by_usage);
+  // Takes the item out of its place and inserts it at slot in the page's order,
+  // the items from there on moving one slot further (sliding) and the rest keeping
+  // theirs; a slot past the end puts it last, one before the start first. The
+  // item itself jumps (its layer is the one being dragged); a page it left closes up.
+  void InsertIntoPage(TscItemData& item, int page, int slot);
   // With AutoArrangeIcons on and more items on the page than it has slots: its
   // last item goes to the end of the next page, or to the start of a new page when
-  // that one is full.
+  // that one is full; when no page can be added, to the end of the next page with
+  // room after it (else from the first page on). Repeats while the page is
+  // overfull and some page has room.
   void PassOverflow(int page);
 
   // After a click started a shortcut: one on the first page takes its place there
@@ -74,6 +81,8 @@ class PageArranger {
   };
 
   void PlaceLayer(TscItemData& item, bool animated);
+  // Where the last item of an overfull page goes, or false when no page has room.
+  bool OverflowTarget(int page, int* to_page, int* to_index);
   // The items of the page in index order, as ids: an item removed meanwhile is
   // skipped rather than touched.
   std::vector<std::uint64_t> PageItemIds(int page, bool by_usage) const;

@@ -13,7 +13,7 @@
 
 #include "launcher_e2e_fixture_win.h"
 #include "support/send_input_win.h"
-#include "support/stand_in_drag_win.h"
+#include "support/shell_drag_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -158,7 +158,7 @@ class ItemSettingsEndToEnd : public LauncherEndToEnd {
         Sleep(20);
       }
     });
-    (void)DragDropAt(at, &data);
+    (void)DropAtScreenPoint(at, &data);
     dragging = false;
     nudge.join();
     PumpFor(300ms);

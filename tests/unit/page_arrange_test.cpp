@@ -213,5 +213,109 @@ TEST_F(PageArrangeTest, LayoutPutsTheMostUsedFirstOnEachPage) {
   EXPECT_EQ(PageOrder(0), "c,b,a");
 }
 
+TEST_F(PageArrangeTest, InsertIntoPageTakesTheItemOutAndPutsItAtTheSlot) {
+  struct Case {
+    const char* item;
+    int page;
+    int slot;
+    const char* page0;
+    const char* page1;
+  };
+  const Case cases[] = {
+      {"a1", 0, 3, "a0,a2,a1,a3,a4", "b0,b1"},   // from before the slot: the slot shifts down
+      {"a3", 0, 1, "a0,a3,a1,a2,a4", "b0,b1"},   // from after it
+      {"a1", 0, 1, "a0,a1,a2,a3,a4", "b0,b1"},   // its own slot
+      {"a1", 0, 99, "a0,a2,a3,a4,a1", "b0,b1"},  // past the end: last
+      {"a3", 0, -4, "a3,a0,a1,a2,a4", "b0,b1"},  // never a negative index
+      {"b0", 0, 2, "a0,a1,b0,a2,a3,a4", "b1"},   // from another page, which closes up
+      {"a4", 1, 35, "a0,a1,a2,a3", "b0,b1,a4"},  // onto another page past its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.item << " to " << c.page << "/" << c.slot);
+    ClearItems(items_, document_);
+    Load(Page(0, 5, "a") + Page(1, 2, "b"));
+    host_.showing = true;
+    arranger_->InsertIntoPage(Named(c.item), c.page, c.slot);
+    EXPECT_EQ(PageOrder(0), c.page0);
+    EXPECT_EQ(PageOrder(1), c.page1);
+    // The item jumps (its layer is the dragged one), the others slide.
+    const scene::Node& layer = *SceneOf(Named(c.item))->ItemLayer;
+    const SlotPosition at = SlotLayerPosition(grid_->Metrics(), Named(c.item).index);
+    EXPECT_FLOAT_EQ(layer.Left(), at.left);
+    EXPECT_FLOAT_EQ(layer.Top(), at.top);
+    clock_.Advance(1);
+    scene_.Advance(clock_.NowSeconds());
+    for (const auto& entry : items_) {
+      const std::string text(entry.item->text.begin(), entry.item->text.end());
+      ExpectStoredSlot(text, entry.item->page, entry.item->index);
+      EXPECT_GE(entry.item->index, 0);
+    }
+  }
+}
+
+TEST_F(PageArrangeTest, InsertIntoAnEmptyNewPageGivesSlotZero) {
+  Load(Page(0, 3, "a"));
+  ASSERT_TRUE(grid_->AddPage());
+  arranger_->InsertIntoPage(Named("a1"), 1, 7);
+  EXPECT_EQ(PageOrder(0), "a0,a2");
+  EXPECT_EQ(PageOrder(1), "a1");
+  ExpectStoredSlot("a1", 1, 0);
+  ExpectStoredSlot("a2", 0, 1);
+  EXPECT_EQ(host_.saves, 1);
+}
+
+TEST_F(PageArrangeTest, PassOverflowAddsAPageWhenTheNextIsMissingOrFull) {
+  struct Case {
+    int next_page_items;
+    int page;   // where the overflow goes
+    int index;
+    int pages;  // page count afterwards
+  };
+  for (const Case c : {Case{-1, 1, 0, 2}, Case{3, 1, 3, 2}, Case{35, 2, 0, 3}}) {
+    SCOPED_TRACE(c.next_page_items);
+    ClearItems(items_, document_);
+    Load(Page(0, 35, "a") + (c.next_page_items >= 0 ? Page(1, c.next_page_items, "b") : Item(1, 0, "T")) +
+         (c.next_page_items >= 0 ? Item(2, 0, "T") : ""));
+    grid_->tmDelPage().SetEnabled(false);
+    // T joins the full first page as its 36th item, at the front.
+    arranger_->InsertIntoPage(Named("T"), 0, 0);
+    while (grid_->PageCount() > 1 && IsPageEmpty(items_, grid_->PageCount() - 1)) (void)grid_->RemoveLastPage();
+    ASSERT_EQ(CountItemsOnPage(items_, 0), 36);
+    arranger_->PassOverflow(0);
+    EXPECT_EQ(CountItemsOnPage(items_, 0), 35);
+    ExpectStoredSlot("a34", c.page, c.index);
+    EXPECT_EQ(grid_->PageCount(), c.pages);
+  }
+}
+
+TEST_F(PageArrangeTest, PassOverflowWithNinePagesGoesToAPageWithRoomAndNeverPastTheLast) {
+  // Eight full pages and a ninth with 34: one slot free, on the last page.
+  std::string body;
+  for (int page = 0; page < 8; ++page) body += Page(page, 35, "p" + std::to_string(page) + "_");
+  body += Page(8, 34, "p8_");
+  Load(body);
+  ASSERT_EQ(grid_->PageCount(), 9);
+  // The last page's 34th item went to page 3, overfilling it.
+  arranger_->InsertIntoPage(Named("p8_33"), 3, 0);
+  ASSERT_EQ(CountItemsOnPage(items_, 3), 36);
+  arranger_->PassOverflow(3);
+  EXPECT_EQ(grid_->PageCount(), 9);
+  EXPECT_EQ(CountItemsOnPage(items_, 3), 35);
+  // Page 4 is full and no page can be added: the next page with room, the last.
+  ExpectStoredSlot("p3_34", 8, 33);
+  // An overfull last page wraps round to the first page with room.
+  arranger_->InsertIntoPage(Named("p1_0"), 8, 0);
+  ASSERT_EQ(CountItemsOnPage(items_, 8), 35);
+  arranger_->InsertIntoPage(Named("p2_0"), 8, 0);
+  arranger_->PassOverflow(8);
+  EXPECT_EQ(CountItemsOnPage(items_, 8), 35);
+  EXPECT_EQ(CountItemsOnPage(items_, 1), 35);
+  ExpectStoredSlot("p3_34", 1, 34);
+  for (const auto& entry : items_) {
+    EXPECT_LT(entry.item->page, 9);
+    EXPECT_LT(entry.item->index, 35);
+  }
+}
+
 }  // namespace
 }  // namespace nimbril

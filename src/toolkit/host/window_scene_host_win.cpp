@@ -420,11 +420,11 @@ bool WindowSceneHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
 bool WindowSceneHost::OnDragOver(POINT client, const scene::KeyModifiers& mods, const DraggedData& data) {
   const scene::PointF p{static_cast<float>(client.x), static_cast<float>(client.y)};
   if (!data.files.empty()) return scene_.DragOver(p, mods, data.files);
-  // Plain text goes into a text box under the pointer.
+  // Plain text goes into a text box under the pointer, elsewhere to the nodes.
   for (scene::Node* n = scene_.HitTest(p); n; n = n->Parent()) {
     if (TextInputClient* edit = TextClientOf(n)) return !edit->ReadOnly();
   }
-  return false;
+  return scene_.DragOver(p, mods, {}, data.text);
 }
 
 void WindowSceneHost::OnDragLeave() {}
@@ -440,7 +440,7 @@ bool WindowSceneHost::OnDrop(POINT client, const scene::KeyModifiers& mods, cons
     edit->InsertText(data.text);
     return true;
   }
-  return false;
+  return scene_.Drop(p, mods, {}, data.text);
 }
 
 }  // namespace nimbril::host

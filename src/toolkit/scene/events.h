@@ -36,13 +36,14 @@ struct KeyEvent {
   bool handled = false;
 };
 
-// A shell drag over the scene. Only file lists reach the nodes; dragged text goes
-// straight from the window host to the text box under the pointer.
+// A shell drag over the scene: a file list, or else a text. Text over a text box
+// goes straight from the window host into the box; elsewhere it reaches the nodes.
 struct DragEvent {
   PointF scene;
   PointF local;
   KeyModifiers modifiers;
   std::vector<std::wstring> files;  // paths offered by the drag source, if any
+  std::wstring text;                // the text offered when there are no files
   bool accept = false;              // set by a drag-over handler that takes the drop
 };
 

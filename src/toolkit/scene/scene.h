@@ -82,9 +82,12 @@ class Scene {
   void CaptureLost();
   void KeyDown(int key, KeyModifiers mods);
   void Character(wchar_t ch, KeyModifiers mods);
-  bool DragOver(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files);
-  bool Drop(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files);
+  bool DragOver(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files,
+                const std::wstring& text = {});
+  bool Drop(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files, const std::wstring& text = {});
 
+  // Where the pointer was at its last move, press or release over the scene.
+  PointF LastPointer() const { return last_pointer_; }
   Node* Captured() const { return captured_; }
   Node* Hovered() const { return hovered_; }
   Node* Focused() const { return focused_; }

@@ -190,22 +190,23 @@ void Scene::Character(wchar_t ch, KeyModifiers mods) {
   target->OnCharacter(e);
 }
 
-bool Scene::DragOver(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files) {
+bool Scene::DragOver(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files,
+                     const std::wstring& text) {
   // Drag events go to the first node up from the hit one that handles them, so
   // a layer that does not take clicks can still take drops.
   for (Node* n = HitTest(p); n; n = n->Parent()) {
     if (!n->on.drag_over) continue;
-    DragEvent e{p, n->ScreenToLocal(p).value_or(PointF{}), mods, files, false};
+    DragEvent e{p, n->ScreenToLocal(p).value_or(PointF{}), mods, files, text, false};
     n->OnDragOver(e);
     return e.accept;
   }
   return false;
 }
 
-bool Scene::Drop(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files) {
+bool Scene::Drop(PointF p, KeyModifiers mods, const std::vector<std::wstring>& files, const std::wstring& text) {
   for (Node* n = HitTest(p); n; n = n->Parent()) {
     if (!n->on.drop) continue;
-    DragEvent e{p, n->ScreenToLocal(p).value_or(PointF{}), mods, files, true};
+    DragEvent e{p, n->ScreenToLocal(p).value_or(PointF{}), mods, files, text, true};
     n->OnDrop(e);
     return e.accept;
   }

@@ -17,7 +17,7 @@
 #include "items/item_loader.h"
 #include "items/items_files_win.h"
 #include "support/send_input_win.h"
-#include "support/stand_in_drag_win.h"
+#include "support/shell_drag_win.h"
 #include "support/test_support_win.h"
 #include "test_dialog_win.h"
 
@@ -53,7 +53,7 @@ class SetShortcutDialog : public ::testing::Test {
     ClientToScreen(dialog.hwnd(), &screen);
     MoveMouse(screen.x, screen.y);
     PumpFor(50ms);
-    return DragDropAt(screen, data);
+    return DropAtScreenPoint(screen, data);
   }
 
   SettingsScope settings_;

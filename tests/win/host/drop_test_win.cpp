@@ -1,14 +1,10 @@
 // Shell drag and drop into the scene: a stand-in drag source runs the system's
 // drag loop over the window and drops a file list or a text.
-#include <shlobj.h>
-
-#include <atomic>
-#include <cstring>
 #include <vector>
 
 #include "host_fixture_win.h"
 #include "input_driver_win.h"
-#include "support/stand_in_drag_win.h"
+#include "support/shell_drag_win.h"
 #include "support/test_support_win.h"
 #include "toolkit/host/edit_node.h"
 #include "toolkit/scene/shape_nodes.h"
@@ -22,7 +18,7 @@ DWORD DragOnto(HWND window, int x, int y, IDataObject* data) {
   MoveTo(window, x, y);
   POINT screen{x, y};
   ClientToScreen(window, &screen);
-  return DragDropAt(screen, data);
+  return DropAtScreenPoint(screen, data);
 }
 
 TEST_F(SceneWindowTest, FileDroppedFromTheShellArrivesWithItsPath) {
@@ -82,6 +78,29 @@ TEST_F(SceneWindowTest, TextDroppedOnATextBoxIsInserted) {
   EXPECT_NE(DragOnto(hwnd(), 100, 113, &data), static_cast<DWORD>(DROPEFFECT_NONE));
   EXPECT_EQ(edit.Text(), L"abdropped text");
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SceneWindowTest, TextDroppedBesideATextBoxReachesTheNodes) {
+  auto& zone = scene().Root().Add<scene::RectangleNode>();
+  zone.SetBounds(0, 0, kWidth, kHeight);
+  auto& edit = zone.Add<host::TkxEdit>();
+  edit.SetBounds(20, 20, 240, 26);
+  std::wstring offered, dropped;
+  zone.on.drag_over = [&](scene::Node&, scene::DragEvent& e) {
+    offered = e.text;
+    e.accept = e.files.empty() && !e.text.empty();
+  };
+  zone.on.drop = [&](scene::Node&, scene::DragEvent& e) {
+    dropped = e.text;
+    e.accept = true;
+  };
+  Settle();
+  ASSERT_TRUE(MakeForeground(hwnd(), 400, 10));
+  StandInData data(CF_UNICODETEXT, {}, L"https://example.org/");
+  EXPECT_NE(DragOnto(hwnd(), 150, 150, &data), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(offered, L"https://example.org/");
+  EXPECT_EQ(dropped, L"https://example.org/");
+  EXPECT_EQ(edit.Text(), L"");
 }
 
 }  // namespace
