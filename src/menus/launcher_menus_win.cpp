@@ -40,6 +40,13 @@ LauncherMenus::LauncherMenus(const LauncherMenusParts& parts)
 void LauncherMenus::OpenIconMenu() { RequestMenu(MenuKind::kIcon); }
 void LauncherMenus::OpenMainMenu() { RequestMenu(MenuKind::kMain); }
 
+void LauncherMenus::OpenIconMenu(TscItemData& item, scene::PointF) {
+  parts_.interaction.SetContextItem(item);
+  RequestMenu(MenuKind::kIcon);
+}
+
+void LauncherMenus::OpenMainMenu(scene::PointF) { RequestMenu(MenuKind::kMain); }
+
 void LauncherMenus::RequestMenu(MenuKind kind) {
   if (menu_open_) return;
   // Where the click was, not where the pointer is when the queue gets to it.

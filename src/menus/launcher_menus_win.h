@@ -11,6 +11,7 @@
 
 #include "menus/launcher_menu_model.h"
 #include "view/icon_menus.h"
+#include "view/search_menus.h"
 
 namespace nimbril {
 
@@ -70,7 +71,7 @@ struct LauncherMenusParts {
   MenuDialogEntries entries;
 };
 
-class LauncherMenus final : public IconMenus {
+class LauncherMenus final : public IconMenus, public SearchMenus {
  public:
   explicit LauncherMenus(const LauncherMenusParts& parts);
   LauncherMenus(const LauncherMenus&) = delete;
@@ -82,6 +83,10 @@ class LauncherMenus final : public IconMenus {
   // IconMenus: called from the pointer events; the menu opens from the queue.
   void OpenIconMenu() override;
   void OpenMainMenu() override;
+  // SearchMenus: a right click on a result opens the icon menu for its item, on the
+  // panel the main menu; both at the pointer, from the queue.
+  void OpenIconMenu(TscItemData& item, scene::PointF at) override;
+  void OpenMainMenu(scene::PointF at) override;
   // kMsgOpenContextMenu; true when the message was the menus'.
   [[nodiscard]] bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
 

@@ -113,6 +113,8 @@ bool IconInteraction::DragAllowed() const {
   return drag_.Available() && (!settings_.DisableIconDragMove || state_.EditMode);
 }
 
+void IconInteraction::SetContextItem(const TscItemData& item) { state_.ContextIcon = item.id; }
+
 TscItemData* IconInteraction::ContextItem() const {
   return state_.ContextIcon ? FindItemById(items_, state_.ContextIcon) : nullptr;
 }

@@ -138,6 +138,8 @@ class IconInteraction final : public ItemInputBinder,
   const PointerState& State() const { return state_; }
   // The icon the icon menu acts on (null when it is gone).
   TscItemData* ContextItem() const;
+  // A right click elsewhere (a search result) names the item the icon menu acts on.
+  void SetContextItem(const TscItemData& item);
   TXTimer& tmDownEdit() { return tm_down_edit_; }
   TXTimer& tmClickScaleAni() { return tm_click_scale_ani_; }
   TXTimer& tmdelicon() { return tm_del_icon_; }

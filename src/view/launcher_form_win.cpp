@@ -130,12 +130,13 @@ void TfrmVeltrane::BuildParts() {
   if (LauncherIcons* icons = view_->Icons()) RegisterLaunchTasks(icons->Worker(), view_->Items());
   search_ = std::make_unique<SearchPanel>(view_->Host().GetScene(), grid, CurrentSettings(), view_->Items(),
                                           SearchPanelParts{*item_starter_, *interaction_,
-                                                           no_search_menus_, *this});
+                                                           search_menus_, *this});
   view_->SetSearchPanel(search_.get());
   menus_ = std::make_unique<LauncherMenus>(LauncherMenusParts{
       hwnd, *view_, state_, *interaction_, *modes_, *background_, *arranger_, *search_, *new_items_, *this, *this,
       MenuDialogEntries{options_entry_, backup_entry_, item_settings_entry_, update_entry_}});
   icon_menus_.Connect(menus_.get());
+  search_menus_.Connect(menus_.get());
 
   GuardCallback([this] { background_->RefreshBackground(); });
   show_hide_->PrepareFirstFade();

@@ -167,7 +167,7 @@ class TfrmVeltrane final : public LauncherControl, public TrayCommands, public C
   LauncherOverlays overlays_;
   DragSessionRelay drag_session_;
   EditModeRelay edit_mode_;
-  NoSearchMenus no_search_menus_;
+  SearchMenusRelay search_menus_;
   NoOptionsDialogEntry no_options_dialog_entry_;
   NoBackupDialogEntry no_backup_dialog_;
   NoUpdateCheckEntry no_update_check_;

@@ -23,12 +23,27 @@ class SearchMenus {
   SearchMenus& operator=(const SearchMenus&) = default;
 };
 
-// Until the menus join the launcher a right click opens nothing; the menus part
-// will implement SearchMenus.
+// A right click opens nothing: for parts built without the menus.
 class NoSearchMenus final : public SearchMenus {
  public:
   void OpenIconMenu(TscItemData&, scene::PointF) override {}
   void OpenMainMenu(scene::PointF) override {}
+};
+
+// The result panel is made before the menus it opens: it is handed this relay,
+// which the menus join once they exist (until then a right click opens nothing).
+class SearchMenusRelay final : public SearchMenus {
+ public:
+  void Connect(SearchMenus* menus) { menus_ = menus; }
+  void OpenIconMenu(TscItemData& item, scene::PointF at) override {
+    if (menus_) menus_->OpenIconMenu(item, at);
+  }
+  void OpenMainMenu(scene::PointF at) override {
+    if (menus_) menus_->OpenMainMenu(at);
+  }
+
+ private:
+  SearchMenus* menus_ = nullptr;
 };
 
 }  // namespace nimbril

@@ -16,6 +16,7 @@
 #include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
 #include "support/start_recorder_win.h"
+#include "support/test_support_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -86,6 +87,22 @@ class SearchEndToEnd : public LauncherEndToEnd {
     }
     return true;
   }
+  // Types "pa" until its results show (Wine can drop the first keys while it
+  // activates the window).
+  static bool TypePa() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      SendKeys({'P'});
+      SendKeys({'A'});
+      if (PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 3s)) return true;
+      SendKeys({VK_ESCAPE});
+      PumpFor(500ms);
+    }
+    return false;
+  }
+  static bool MenuShows() {
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+  }
   Recorder recorder_;
 
   bool Counted(const std::string& line) const {
@@ -95,17 +112,7 @@ class SearchEndToEnd : public LauncherEndToEnd {
 
 TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   ASSERT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture()); }, 10s)) << "the icons never showed";
-  // Wine can drop the first keys while it activates the window: type again until it shows.
-  bool found = false;
-  for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-    SendKeys({'P'});
-    SendKeys({'A'});
-    found = PumpUntil([] { return ShowsPaResults(ScreenCapture()); }, 3s);
-    if (!found) {
-      SendKeys({VK_ESCAPE});
-      PumpFor(500ms);
-    }
-  }
+  const bool found = TypePa();
   const ScreenCapture results;
   results.SaveBmp(ThisProgramFolder() + L"search_e2e_results.bmp");
   ASSERT_TRUE(found) << "typing \"pa\" did not show Paint, Spain, Notepad";
@@ -154,6 +161,35 @@ TEST_F(SearchEndToEnd, TypingShowsTheResultsInOrderAndEscBringsThePagesBack) {
   SendKeys({VK_ESCAPE});
   EXPECT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture(), {1, 0, 2, 3}); }, 5s)) << "Esc left the results";
   EXPECT_TRUE(IsWindowVisible(window_));
+}
+
+TEST_F(SearchEndToEnd, ARightClickOnAResultOpensTheIconMenuForItsItem) {
+  ASSERT_TRUE(PumpUntil([] { return ShowsPages(ScreenCapture()); }, 10s)) << "the icons never showed";
+  ASSERT_TRUE(TypePa()) << "typing \"pa\" did not show Paint, Spain, Notepad";
+  // Spain, the second result: its Delete asks about Spain and removes it alone.
+  const int x = static_cast<int>(kFirstResultCentreX + kResultStep);
+  bool shown = false;
+  for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+    RightClick(x, kResultCentreY);
+    shown = PumpUntil(&MenuShows, 2s);
+  }
+  ASSERT_TRUE(shown) << "no icon menu over the result";
+  PumpFor(300ms);
+  PressKey('D');  // "&Delete"
+  HWND box = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (box = FindWindowOfProcess(L"#32770", launcher_.id())) && IsWindowVisible(box); },
+                        5s))
+      << "no question before deleting";
+  EXPECT_NE(StaticTexts(box).find(L"\"Spain\""), std::wstring::npos) << Narrow(StaticTexts(box));
+  SetForegroundWindow(box);
+  PumpFor(200ms);
+  PressKey(VK_RETURN);
+  if (!PumpUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2s)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(PumpUntil([&] { return ReadBytes(install_.items_file()).find("Spain") == std::string::npos; }, 5s));
+  const std::string items = ReadBytes(install_.items_file());
+  for (const char* kept : {"Notepad", "Paint", "Calculator"}) EXPECT_NE(items.find(kept), std::string::npos) << kept;
+  // The results follow at once: Spain's green gives way.
+  EXPECT_TRUE(PumpUntil([] { return !Near(ResultColor(ScreenCapture(), 1), 0x20C020); }, 5s));
 }
 
 }  // namespace
