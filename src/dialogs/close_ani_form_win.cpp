@@ -7,6 +7,7 @@
 
 #include "app/settings_values.h"
 #include "base/callback_guard.h"
+#include "dialogs/child_windows_picture_win.h"
 #include "dialogs/close_animation.h"
 #include "dialogs/dialog_keeper_win.h"
 #include "toolkit/scene/scene_renderer.h"
@@ -177,7 +178,16 @@ void TfrmCloseAni::FormDestroy() {
   icon_ = raster::Bitmap();
 }
 
-raster::Bitmap TfrmCloseAni::CloseFormImage() { return KestrixMain1().BackBuffer().Clone(); }
+raster::Bitmap TfrmCloseAni::CloseFormImage() {
+  // The system controls (edits, buttons, lists) are windows of their own: print them
+  // over the scene's pixels so that the collapsing picture shows the dialog whole.
+  raster::Bitmap picture = PictureWithChildWindows(hwnd(), KestrixMain1().BackBuffer());
+  // From here on the animation shows the picture; the controls would cover it.
+  for (HWND child = GetWindow(hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    ShowWindow(child, SW_HIDE);
+  }
+  return picture;
+}
 
 bool TfrmCloseAni::CloseStaysOnTop() const { return !CurrentSettings().IsDeskMode; }
 

@@ -100,10 +100,10 @@ class TfrmCloseAni {
   // Whether the close click repaints the scene before taking its picture; the
   // snapshot must show the dialog as it is now.
   virtual bool RepaintBeforeClose(const scene::Node& /*sender*/) const { return true; }
-  // The picture the collapse starts from, client size: the scene's pixels. A form
-  // with system controls over its scene adds them, and may put them away, since
-  // the animation shows the picture from here on.
-  virtual raster::Bitmap CloseFormImage();
+  // The picture the collapse starts from, client size: the scene's pixels with the
+  // system controls printed over them; the controls are hidden from then on, since
+  // the animation shows the picture.
+  raster::Bitmap CloseFormImage();
 
  private:
   bool HandleMessageBeforeScene(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);

@@ -15,7 +15,6 @@
 #include "base/callback_guard.h"
 #include "base/text.h"
 #include "dialogs/access_keys.h"
-#include "dialogs/child_windows_picture_win.h"
 #include "dialogs/dialog_placement_win.h"
 #include "dialogs/font_dialog_open_win.h"
 #include "dialogs/options_rules.h"
@@ -399,14 +398,6 @@ void TfrmOptions::Forget() {
 
 bool TfrmOptions::DragsWindowAt(scene::PointF client_point) const {
   return frame_ && frame_->DragsWindowAt(client_point);
-}
-
-raster::Bitmap TfrmOptions::CloseFormImage() {
-  raster::Bitmap picture = PictureWithChildWindows(hwnd(), KestrixMain1().BackBuffer());
-  // From here on the animation shows the picture; the controls would cover it.
-  ShowWindow(pages_.Tab(), SW_HIDE);
-  for (int i = 0; i < kOptionsTabCount; ++i) ShowWindow(pages_.Page(i), SW_HIDE);
-  return picture;
 }
 
 bool TfrmOptions::FormMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

@@ -63,7 +63,6 @@ class TfrmOptions final : public TfrmCloseAni, private CaptionFontTarget {
   void FormDestroy() override;
   bool FormMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
   bool DragsWindowAt(scene::PointF client_point) const override;
-  raster::Bitmap CloseFormImage() override;
 
  private:
   // CaptionFontTarget: the font dialog's "Apply" and "OK".
