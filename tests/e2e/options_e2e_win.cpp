@@ -7,10 +7,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "dialogs/options_pages_win.h"
 #include "launcher_e2e_fixture_win.h"
@@ -29,6 +31,7 @@ constexpr int kDialogWidth = 600;  // client area, which the borderless window i
 constexpr int kDialogHeight = 500;
 using dialogs::kTabControl;
 constexpr int kHorzBox = dialogs::kHudNumberBox3;
+constexpr int kHorzSlider = dialogs::kHudTrackBar4;
 constexpr int kPerRowBox = dialogs::kHudNumberBox1;
 constexpr int kApplyAlign = dialogs::kBtApplyAlign;
 constexpr int kHotKeyBox = dialogs::kHotKey1;
@@ -44,16 +47,6 @@ std::string ItemsXml(int count) {
            std::to_string(i) + "\"/>";
   }
   return xml + "</shortcuts>";
-}
-
-void RightClickAt(int x, int y) {
-  MoveMouse(x, y);
-  PumpFor(100ms);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, input, sizeof(INPUT));
 }
 
 bool MenuShows() {
@@ -257,7 +250,7 @@ TEST_F(OptionsEndToEnd, TrayAboutOpensTheAboutTabAndTheMainMenuTheFirst) {
   PumpFor(2s);
   HWND dialog = nullptr;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-    RightClickAt(1910, 1070);  // the tray icon in Wine's virtual desktop
+    RightClick(1910, 1070);  // the tray icon in Wine's virtual desktop
     if (!PumpUntil(&MenuShows, 2s)) continue;
     PumpFor(300ms);
     PressKey('A');  // "&About"
@@ -274,7 +267,7 @@ TEST_F(OptionsEndToEnd, TrayAboutOpensTheAboutTabAndTheMainMenuTheFirst) {
   PumpFor(1500ms);
   dialog = nullptr;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-    RightClickAt(960, 1000);  // the background
+    RightClick(960, 1000);  // the background
     if (!PumpUntil(&MenuShows, 2s)) continue;
     PumpFor(300ms);
     PressKey('S');  // "&Settings"
@@ -318,6 +311,50 @@ TEST_F(OptionsEndToEnd, ATypedMarginReachesTheFileAndTheScreenWhileTextThatIsNoN
                                   kIconTop + kIconSize + 5)
                    .has_value())
       << "an icon stayed at the old margin";
+}
+
+TEST_F(OptionsEndToEnd, FiftyStepsOfTheMarginSliderEachReachTheFileAndTheLauncherKeepsAnswering) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  HWND dialog = OpenByMessage();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(GoToTab(dialog, 1));
+  HWND slider = ControlOf(dialog, kHorzSlider);
+  HWND box = ControlOf(dialog, kHorzBox);
+  ASSERT_NE(slider, nullptr);
+  const POINT at = CentreOf(slider);
+  ClickAt(at.x, at.y);  // a click on the track moves the thumb a page: start from where it lands
+  PumpFor(300ms);
+  SetFocus(slider);
+  const int start = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+  const int goal = start + 50;
+
+  // Another thread asks the launcher's window for an answer the whole time: the
+  // longest wait is the longest stall the user would feel while dragging.
+  std::atomic<bool> stepping{true};
+  std::atomic<long long> longest_us{0};
+  std::thread pinger([&] {
+    while (stepping) {
+      const auto asked = std::chrono::steady_clock::now();
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+      const long long waited =
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked).count();
+      if (waited > longest_us) longest_us = waited;
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  // One arrow step at a time, as a user drags by a pixel; a key Wine drops is pressed again.
+  for (int presses = 0; presses < 100 && SendMessageW(slider, TBM_GETPOS, 0, 0) < goal; ++presses) {
+    SetForegroundWindow(dialog);
+    PressKey(VK_RIGHT);
+    PumpFor(30ms);
+  }
+  stepping = false;
+  pinger.join();
+  ASSERT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), goal);
+  EXPECT_EQ(TextOf(box), std::to_wstring(goal)) << "the number box follows the slider";
+  EXPECT_TRUE(PumpUntil([&] { return SettingsHold("pageMargins.Left=" + std::to_string(goal)); }, 3s));
+  std::printf("50 margin steps: the launcher's longest stall %.1f ms\n", longest_us / 1000.0);
 }
 
 TEST_F(OptionsEndToEnd, ApplyWithFourColumnsLaysOutAndKeepsAnItemAddedMeanwhile) {
