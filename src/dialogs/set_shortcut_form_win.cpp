@@ -6,6 +6,7 @@
 #include "base/callback_guard.h"
 #include "base/file_io.h"
 #include "base/text.h"
+#include "dialogs/dialog_font_win.h"
 #include "dialogs/dialog_placement_win.h"
 #include "dialogs/window_text_win.h"
 #include "menus/add_item_dialogs_win.h"
@@ -35,13 +36,6 @@ constexpr wchar_t kIconFilterAll[] = L"*.exe;*.dll;*.lnk;*.png;*.gif;*.jpg;*.jpe
 HWND MakeControl(HWND parent, const wchar_t* window_class, DWORD style, int id, DWORD ex_style = 0) {
   return CreateWindowExW(ex_style, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
-HFONT MakeMessageFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return nullptr;
-  return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 scene::TextNode& AddLabel(scene::Node& parent, const wchar_t* name) {
@@ -128,7 +122,7 @@ void TfrmSetShortcut::FormDestroy() {
 }
 
 void TfrmSetShortcut::CreateControls() {
-  font_.reset(MakeMessageFont());
+  font_ = SystemDialogFont();
   // Created in tab order.
   edt_path_ = MakeControl(hwnd(), L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, kIdEdtPath, WS_EX_CLIENTEDGE);
   bt_select_ = MakeControl(hwnd(), L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, kIdBtSelect);
