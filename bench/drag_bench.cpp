@@ -10,6 +10,7 @@
 
 #include "app/launcher_settings.h"
 #include "appear_frame_fixture.h"
+#include "launcher_stand_ins.h"
 #include "items/item_list.h"
 #include "items/item_loader.h"
 #include "items/items_store.h"
@@ -39,46 +40,6 @@ namespace {
 constexpr int kPageItems = 35;
 constexpr int kFramesPerStep = 12;
 
-class MemoryFiles final : public ItemsFileAccess {
- public:
-  explicit MemoryFiles(std::string xml) { files_[L"items.xml"] = std::move(xml); }
-  bool FileExists(const std::wstring& p) override { return files_.count(p) > 0; }
-  ReadResult ReadFile(const std::wstring& p) override { return {files_.at(p), false}; }
-  bool WriteFileAtomic(const std::wstring& p, std::string_view b) override {
-    files_[p] = std::string(b);
-    return true;
-  }
-  std::wstring MoveAside(const std::wstring&) override { return L""; }
-
- private:
-  std::map<std::wstring, std::string> files_;
-};
-
-class Services final : public InteractionServices {
- public:
-  bool LauncherShowing() const override { return true; }
-  bool EffectRunning() const override { return false; }
-  bool DeskMode() const override { return false; }
-  void HideLauncher() override {}
-  bool Confirm(const std::wstring&) override { return false; }
-  std::wstring Translate(std::wstring_view text) override { return std::wstring(text); }
-  void Wait(std::uint32_t) override {}
-  raster::SharedBitmap LoadCloseBoxPicture() override {
-    raster::Bitmap box(22, 22);
-    for (int y = 0; y < 22; ++y)
-      for (int x = 0; x < 22; ++x) box.At(x, y) = (x - 11) * (x - 11) + (y - 11) * (y - 11) < 110 ? 0xFF202020u : 0u;
-    return raster::SharedBitmap::Publish(std::move(box));
-  }
-  void RetireItemIcon(const TscItemData&) override {}
-  void SaveDisableIconDragMove(bool) override {}
-};
-
-class NoSaves final : public ArrangeHost {
- public:
-  bool LauncherShowing() const override { return true; }
-  void SaveItemsIfModified() override {}
-};
-
 // The drag window stands still where the benchmark puts the pointer.
 class StillDragHost final : public DragIconHost {
  public:
@@ -107,7 +68,7 @@ struct DragBench {
   scene::Scene scene{clock, nullptr};
   LauncherSettings settings;
   LauncherOverlays overlays;
-  MemoryFiles files{PageXml()};
+  bench::MemoryItemsFiles files{PageXml()};
   ItemsStore store{files, L"items.xml"};
   ItemList items;
   bench::AppearFrameFixture art{1920, 1080};
@@ -116,10 +77,10 @@ struct DragBench {
   NoFolderDropTarget folder_drops;
   NoIconMenus menus;
   NoItemStart starter;
-  Services services;
+  bench::QuietInteractionServices services;
   SystemRandomSource random;
   UsageRanking ranking;
-  NoSaves saves;
+  bench::NoSavesArrangeHost saves;
   StillDragHost host;
   std::unique_ptr<PageArranger> arranger;
   std::unique_ptr<IconDragger> dragger;

@@ -9,6 +9,7 @@
 
 #include "app/launcher_settings.h"
 #include "appear_frame_fixture.h"
+#include "launcher_stand_ins.h"
 #include "items/item_list.h"
 #include "items/item_loader.h"
 #include "items/items_store.h"
@@ -30,21 +31,6 @@
 namespace nimbril {
 namespace {
 
-class MemoryItems final : public ItemsFileAccess {
- public:
-  explicit MemoryItems(std::string xml) { files_[L"items.xml"] = std::move(xml); }
-  bool FileExists(const std::wstring& p) override { return files_.count(p) > 0; }
-  ReadResult ReadFile(const std::wstring& p) override { return {files_.at(p), false}; }
-  bool WriteFileAtomic(const std::wstring& p, std::string_view b) override {
-    files_[p] = std::string(b);
-    return true;
-  }
-  std::wstring MoveAside(const std::wstring&) override { return L""; }
-
- private:
-  std::map<std::wstring, std::string> files_;
-};
-
 class BenchFolderServices final : public FolderServices {
  public:
   bool LauncherShowing() const override { return true; }
@@ -59,12 +45,6 @@ class BenchFolderServices final : public FolderServices {
   std::wstring NewFolderGuid() override { return L"{0}"; }
   void RefreshFolderIcon(const TscItemData&) override {}
   void DeleteFolderIcon(const std::wstring&) override {}
-};
-
-class BenchArrangeHost final : public ArrangeHost {
- public:
-  bool LauncherShowing() const override { return true; }
-  void SaveItemsIfModified() override {}
 };
 
 constexpr int kFolderIndex = 17;  // the middle of the page
@@ -95,13 +75,13 @@ struct FolderOpenBench {
   scene::Scene scene{clock, nullptr};
   LauncherSettings settings;
   LauncherOverlays overlays;
-  MemoryItems files{FolderPageXml()};
+  bench::MemoryItemsFiles files{FolderPageXml()};
   ItemsStore store{files, L"items.xml"};
   ItemList items;
   bench::AppearFrameFixture art{1920, 1080};
   std::unique_ptr<LauncherGrid> grid;
   UsageRanking ranking;
-  BenchArrangeHost arrange_host;
+  bench::NoSavesArrangeHost arrange_host;
   std::unique_ptr<PageArranger> arranger;
   BenchFolderServices services;
   EditModeRelay edit;

@@ -8,6 +8,7 @@
 
 #include "app/launcher_settings.h"
 #include "appear_frame_fixture.h"
+#include "launcher_stand_ins.h"
 #include "items/item_list.h"
 #include "items/item_loader.h"
 #include "items/items_store.h"
@@ -34,46 +35,6 @@ namespace {
 
 constexpr int kItems = 315;
 
-class NoFiles final : public ItemsFileAccess {
- public:
-  explicit NoFiles(std::string xml) { files_[L"items.xml"] = std::move(xml); }
-  bool FileExists(const std::wstring& p) override { return files_.count(p) > 0; }
-  ReadResult ReadFile(const std::wstring& p) override { return {files_.at(p), false}; }
-  bool WriteFileAtomic(const std::wstring& p, std::string_view b) override {
-    files_[p] = std::string(b);
-    return true;
-  }
-  std::wstring MoveAside(const std::wstring&) override { return L""; }
-
- private:
-  std::map<std::wstring, std::string> files_;
-};
-
-class BenchServices final : public InteractionServices {
- public:
-  bool LauncherShowing() const override { return true; }
-  bool EffectRunning() const override { return false; }
-  bool DeskMode() const override { return false; }
-  void HideLauncher() override {}
-  bool Confirm(const std::wstring&) override { return false; }
-  std::wstring Translate(std::wstring_view text) override { return std::wstring(text); }
-  void Wait(std::uint32_t) override {}
-  raster::SharedBitmap LoadCloseBoxPicture() override {
-    raster::Bitmap box(22, 22);
-    for (int y = 0; y < 22; ++y)
-      for (int x = 0; x < 22; ++x) box.At(x, y) = (x - 11) * (x - 11) + (y - 11) * (y - 11) < 110 ? 0xFF202020u : 0u;
-    return raster::SharedBitmap::Publish(std::move(box));
-  }
-  void RetireItemIcon(const TscItemData&) override {}
-  void SaveDisableIconDragMove(bool) override {}
-};
-
-class BenchArrangeHost final : public ArrangeHost {
- public:
-  bool LauncherShowing() const override { return true; }
-  void SaveItemsIfModified() override {}
-};
-
 std::string NinePagesXml() {
   std::string xml = "<shortcuts>";
   for (int i = 0; i < kItems; ++i) {
@@ -89,7 +50,7 @@ struct EditModeBench {
   scene::Scene scene{clock, nullptr};
   LauncherSettings settings;
   NoOverlays overlays;
-  NoFiles files{NinePagesXml()};
+  bench::MemoryItemsFiles files{NinePagesXml()};
   ItemsStore store{files, L"items.xml"};
   ItemList items;
   bench::AppearFrameFixture art{1920, 1080};
@@ -98,10 +59,10 @@ struct EditModeBench {
   NoIconMenus menus;
   NoIconDrag drag;
   NoItemStart starter;
-  BenchServices services;
+  bench::QuietInteractionServices services;
   SystemRandomSource random;
   UsageRanking ranking;
-  BenchArrangeHost arrange_host;
+  bench::NoSavesArrangeHost arrange_host;
   std::unique_ptr<PageArranger> arranger;
   std::unique_ptr<IconInteraction> interaction;
   scene::SceneCompositor compositor{scene};
