@@ -9,6 +9,7 @@
 
 #include "launcher_e2e_fixture_win.h"
 #include "support/send_input_win.h"
+#include "support/test_support_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -45,12 +46,6 @@ std::vector<std::wstring> NamesIn(const std::wstring& folder) {
 
 bool EndsWith(const std::wstring& text, std::wstring_view ending) {
   return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-POINT CentreOf(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 

@@ -13,6 +13,7 @@
 
 #include "launcher_e2e_fixture_win.h"
 #include "support/send_input_win.h"
+#include "support/test_support_win.h"
 #include "support/shell_drag_win.h"
 
 namespace nimbril::testing {
@@ -42,33 +43,6 @@ constexpr char kOneFolder[] =
     "<item text=\"One\" path=\"C:\\nimbril-e2e\\One.exe\"/><item text=\"Two\" path=\"C:\\nimbril-e2e\\Two.exe\" "
     "index=\"1\"/></item></shortcuts>";
 constexpr char kFolderPicture[] = "the folder's own picture, as the user chose it";
-
-bool MenuShows() {
-  const HWND menu = FindWindowW(L"#32768", nullptr);
-  return menu && IsWindowVisible(menu);
-}
-
-void RightClickAt(int x, int y) {
-  MoveMouse(x, y);
-  PumpFor(100ms);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
-
-void TypeText(const std::wstring& text) {
-  for (wchar_t c : text) {
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wScan = input[1].ki.wScan = c;
-    input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-    PumpFor(10ms);
-  }
-}
 
 POINT ClientPoint(HWND window, int x, int y) {
   POINT p{x, y};
@@ -104,8 +78,8 @@ class ItemSettingsEndToEnd : public LauncherEndToEnd {
   // to three tries.
   HWND OpenSettings() {
     for (int attempt = 0; attempt < 3; ++attempt) {
-      RightClickAt(kIconCentreX, kIconCentreY);
-      if (!PumpUntil(&MenuShows, 2s)) continue;
+      RightClick(kIconCentreX, kIconCentreY);
+      if (!PumpUntil(&PopupMenuShows, 2s)) continue;
       PumpFor(300ms);
       PressKey(VK_UP);
       PumpFor(250ms);

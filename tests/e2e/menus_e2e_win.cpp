@@ -12,6 +12,7 @@
 #include "launcher_e2e_fixture_win.h"
 #include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
+#include "support/test_support_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -34,24 +35,6 @@ constexpr char kTwoItems[] =
     "<item text=\"App 1\" path=\"C:\\windows\\notepad.exe\" page=\"0\" index=\"1\"/>"
     "</shortcuts>";
 
-
-bool MenuShows() {
-  const HWND menu = FindWindowW(L"#32768", nullptr);
-  return menu && IsWindowVisible(menu);
-}
-
-// Types text as a keyboard would, character by character.
-void TypeText(const std::wstring& text) {
-  for (wchar_t c : text) {
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wScan = input[1].ki.wScan = c;
-    input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-    PumpFor(10ms);
-  }
-}
 
 // The running programs started from nimbril.exe, any copy.
 int LauncherProcessCount() {
@@ -83,7 +66,7 @@ class MenusEndToEnd : public LauncherEndToEnd {
   static bool OpenMenuAt(int x, int y) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       RightClick(x, y);
-      if (PumpUntil(&MenuShows, 2s)) {
+      if (PumpUntil(&PopupMenuShows, 2s)) {
         PumpFor(300ms);
         return true;
       }
@@ -116,7 +99,7 @@ TEST_F(MenusEndToEnd, ViewLargeIconStoresTheSizeInTheSettings) {
   EXPECT_TRUE(PumpUntil(
       [&] { return ReadBytes(install_.settings_file()).find(Utf16Le("Iconsize=100")) != std::string::npos; }, 5s))
       << "Settings.ini: " << ReadBytes(install_.settings_file()).size() << " bytes";
-  EXPECT_FALSE(MenuShows());
+  EXPECT_FALSE(PopupMenuShows());
 }
 
 TEST_F(MenusEndToEnd, AddSystemComputerAddsTheComputerItem) {

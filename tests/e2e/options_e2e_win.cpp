@@ -18,6 +18,7 @@
 #include "launcher_e2e_fixture_win.h"
 #include "support/screen_capture_win.h"
 #include "support/send_input_win.h"
+#include "support/test_support_win.h"
 
 namespace nimbril::testing {
 namespace {
@@ -47,23 +48,6 @@ std::string ItemsXml(int count) {
            std::to_string(i) + "\"/>";
   }
   return xml + "</shortcuts>";
-}
-
-bool MenuShows() {
-  const HWND menu = FindWindowW(L"#32768", nullptr);
-  return menu && IsWindowVisible(menu);
-}
-
-void TypeText(const std::wstring& text) {
-  for (wchar_t c : text) {
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wScan = input[1].ki.wScan = c;
-    input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-    PumpFor(10ms);
-  }
 }
 
 struct Found {
@@ -103,12 +87,6 @@ std::wstring TextOfBox(HWND box) {
       },
       reinterpret_cast<LPARAM>(&texts));
   return texts;
-}
-
-POINT CentreOf(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 int CountOwnWindows(const wchar_t* window_class, DWORD process) {
@@ -251,7 +229,7 @@ TEST_F(OptionsEndToEnd, TrayAboutOpensTheAboutTabAndTheMainMenuTheFirst) {
   HWND dialog = nullptr;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
     RightClick(1910, 1070);  // the tray icon in Wine's virtual desktop
-    if (!PumpUntil(&MenuShows, 2s)) continue;
+    if (!PumpUntil(&PopupMenuShows, 2s)) continue;
     PumpFor(300ms);
     PressKey('A');  // "&About"
     dialog = WaitForOptions(3s);
@@ -268,7 +246,7 @@ TEST_F(OptionsEndToEnd, TrayAboutOpensTheAboutTabAndTheMainMenuTheFirst) {
   dialog = nullptr;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
     RightClick(960, 1000);  // the background
-    if (!PumpUntil(&MenuShows, 2s)) continue;
+    if (!PumpUntil(&PopupMenuShows, 2s)) continue;
     PumpFor(300ms);
     PressKey('S');  // "&Settings"
     dialog = WaitForOptions(3s);

@@ -99,10 +99,6 @@ class SearchEndToEnd : public LauncherEndToEnd {
     }
     return false;
   }
-  static bool MenuShows() {
-    const HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu && IsWindowVisible(menu);
-  }
   Recorder recorder_;
 
   bool Counted(const std::string& line) const {
@@ -171,7 +167,7 @@ TEST_F(SearchEndToEnd, ARightClickOnAResultOpensTheIconMenuForItsItem) {
   bool shown = false;
   for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
     RightClick(x, kResultCentreY);
-    shown = PumpUntil(&MenuShows, 2s);
+    shown = PumpUntil(&PopupMenuShows, 2s);
   }
   ASSERT_TRUE(shown) << "no icon menu over the result";
   PumpFor(300ms);

@@ -83,19 +83,6 @@ void TapWith(WORD modifier, WORD vk) {
   PumpFor(std::chrono::milliseconds(20));
 }
 
-void TypeText(const std::wstring& text) {
-  for (wchar_t c : text) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wScan = c;
-    input.ki.dwFlags = KEYEVENTF_UNICODE;
-    Send(input);
-    input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    Send(input);
-    PumpFor(std::chrono::milliseconds(10));
-  }
-}
-
 bool MakeForeground(HWND window, int x, int y) {
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);

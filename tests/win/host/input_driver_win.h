@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/send_input_win.h"  // TypeText
 #include "toolkit/raster/bitmap.h"
 
 namespace nimbril::testing {
@@ -22,8 +23,6 @@ void PressKey(WORD vk, bool down);
 void TapKey(WORD vk);
 // Ctrl (or Shift) held around a key.
 void TapWith(WORD modifier, WORD vk);
-// Types the text as Unicode characters.
-void TypeText(const std::wstring& text);
 
 // Brings the window up and to the front, clicking its client area at (x, y) to
 // give it the keyboard, and waits until it has the focus.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace nimbril::testing {
 
@@ -11,6 +12,9 @@ void PressKey(WORD key);
 void SetKeyDown(WORD key, bool down);
 // Presses the keys in order, then releases them in reverse order (a chord such as Ctrl+Right).
 void SendKeys(std::initializer_list<WORD> down_then_up);
+
+// Types the text as a keyboard would, character by character (KEYEVENTF_UNICODE).
+void TypeText(const std::wstring& text);
 
 // Moves the pointer to the screen point.
 void MoveMouse(int x, int y);

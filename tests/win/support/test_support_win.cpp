@@ -122,6 +122,17 @@ HWND FindWindowOfProcess(const wchar_t* class_name, DWORD process_id) {
   return found;
 }
 
+POINT CentreOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool PopupMenuShows() {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  return menu && IsWindowVisible(menu);
+}
+
 std::wstring StaticTexts(HWND window) {
   std::wstring texts;
   EnumChildWindows(

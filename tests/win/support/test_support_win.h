@@ -43,6 +43,11 @@ void PumpFor(std::chrono::milliseconds duration);
 // The visible-or-not top-level window of the class that belongs to the process.
 HWND FindWindowOfProcess(const wchar_t* class_name, DWORD process_id);
 
+// A window's centre in screen coordinates.
+POINT CentreOf(HWND window);
+// True while a pop-up menu (class "#32768") shows.
+bool PopupMenuShows();
+
 // The texts of a window's static controls, one a line (a message box's message among them).
 std::wstring StaticTexts(HWND window);
 
