@@ -53,12 +53,23 @@ class GridFixture : public testing::Test {
   // A new grid on the timers, the items file text parsed and its root items loaded;
   // the pages and the layout are the caller's next steps.
   void LoadRootItemsOf(const std::string& xml, TimerHost* timers = DefaultTimerHost()) {
+    ASSERT_TRUE(document_.Parse(xml));
+    LoadRootItemsFrom(document_, timers);
+  }
+  // The same for a document the test keeps elsewhere (an items store's).
+  void LoadRootItemsFrom(ItemsDocument& document, TimerHost* timers = DefaultTimerHost()) {
     grid_ = std::make_unique<LauncherGrid>(scene_, settings_, overlays_, timers);
     grid_->SetClientSize(1920, 1080);
-    ASSERT_TRUE(document_.Parse(xml));
-    grid_->ComputeGridMetrics(document_);
-    ItemLoadContext context{document_, [] { return std::wstring(L"{0}"); }, grid_.get()};
+    grid_->ComputeGridMetrics(document);
+    ItemLoadContext context{document, [] { return std::wstring(L"{0}"); }, grid_.get()};
     LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
+  }
+  // The next steps of the launcher's load: the grid knows the items, every page has
+  // its layer, and the items stand in their slots.
+  void LayOutPages(ItemsDocument& document) {
+    grid_->SetItemList(&items_);
+    for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
+    grid_->LayoutItems(items_, document);
   }
 
   static std::string Item(int page, int index, const std::string& text = "x") {

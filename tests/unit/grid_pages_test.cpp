@@ -53,9 +53,7 @@ class GridPages : public GridFixture {
  protected:
   void Load(const std::string& body) {
     ASSERT_NO_FATAL_FAILURE(LoadRootItemsOf("<shortcuts>" + body + "</shortcuts>", &timers_));
-    grid_->SetItemList(&items_);
-    for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
-    grid_->LayoutItems(items_, document_);
+    LayOutPages(document_);
     grid_->PlaceSearchBox(true);
   }
 

@@ -136,9 +136,7 @@ class IconDraggerTest : public GridFixture {
     arranger_.reset();
     ClearItems(items_, document_);
     ASSERT_NO_FATAL_FAILURE(LoadRootItemsOf("<shortcuts>" + body + "</shortcuts>", &timers_));
-    grid_->SetItemList(&items_);
-    for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
-    grid_->LayoutItems(items_, document_);
+    LayOutPages(document_);
     arranger_ = std::make_unique<PageArranger>(*grid_, items_, document_, settings_, ranking_, saves_);
     dragger_ = std::make_unique<IconDragger>(
         IconDragParts{*grid_, items_, settings_, *arranger_, folders_, host_, services_}, &timers_);

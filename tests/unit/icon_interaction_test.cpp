@@ -168,14 +168,8 @@ class Interaction : public GridFixture {
   void Load(const std::string& body) {
     files_.files[L"items.xml"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><shortcuts>" + body + "</shortcuts>";
     ASSERT_EQ(store_.Open(nullptr), ItemsOpenResult::kLoaded);
-    grid_ = std::make_unique<LauncherGrid>(scene_, settings_, overlays_, &timers_);
-    grid_->SetClientSize(1920, 1080);
-    grid_->ComputeGridMetrics(store_.document());
-    ItemLoadContext context{store_.document(), [] { return std::wstring(L"{0}"); }, grid_.get()};
-    LoadRootItems(context, static_cast<std::size_t>(grid_->ItemCapacity()), items_);
-    grid_->SetItemList(&items_);
-    for (int i = 0; i < grid_->PageCount(); ++i) grid_->CreatePageLayer(i);
-    grid_->LayoutItems(items_, store_.document());
+    LoadRootItemsFrom(store_.document(), &timers_);
+    LayOutPages(store_.document());
     grid_->PlaceSearchBox(true);
     arranger_ = std::make_unique<PageArranger>(*grid_, items_, store_.document(), settings_, ranking_,
                                                arrange_host_);
