@@ -367,6 +367,8 @@ TEST_F(Folders, ForgettingTheOpenFolderClosesAtOnceWithoutDissolving) {
 TEST_F(Folders, APageTeardownTakesThePanelBackFirst) {
   Load(Page(0, 8, 1) + Folder(0, 1, "box", 2));
   Open(L"box");
+  // A reload frees the items before their page layers.
+  ClearItems(items_, store_.document());
   grid_->DestroyPageLayers();
   EXPECT_FALSE(panel_->FolderOpen());
   EXPECT_EQ(panel_->FolderBackdrop().Parent(), &grid_->RootMain());
