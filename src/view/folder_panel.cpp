@@ -696,6 +696,9 @@ void FolderPanel::ReorderFolderChild(TscItemData& dragged, int slot) {
 
 void FolderPanel::MoveFolderChildTo(TscItemData& child, int index, bool animated) {
   items_ops_.MoveFolderChildTo(child, index, animated);
+  // The drop ends a reorder inside the folder: its order is kept even if the
+  // launcher never gets to close the panel.
+  (void)store_.SaveItemsIfModified();  // a failure keeps the mark: the next save retries
 }
 
 TscItemData* FolderPanel::DropOntoItem(TscItemData& dragged, TscItemData& target, bool* made_new) {

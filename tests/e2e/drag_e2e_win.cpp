@@ -4,10 +4,14 @@
 // shell become icons in the free slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "launcher_e2e_fixture_win.h"
 #include "support/icon_fixtures_win.h"
@@ -234,6 +238,142 @@ TEST_F(DragEndToEnd, ThreeFilesDroppedFromTheShellFillTheFreeSlotAndGoOn) {
   EXPECT_EQ(IndexOf("gamma"), 2);
   PumpFor(1500ms);
   ScreenCapture().SaveBmp(ThisProgramFolder() + L"drag_e2e_dropped_files.bmp");
+}
+
+// ---- Folders made, filled and emptied by dragging ---------------------------
+
+// A folder's children in items.xml, in the file's order, each with its index; the
+// folder is the item with the caption given, else the first folder.
+struct Child {
+  std::string caption;
+  int index = 0;
+};
+std::vector<Child> ChildrenIn(const std::string& xml, const std::string& folder = {}) {
+  const auto mark = folder.empty() ? xml.find("isFolder=\"true\"") : xml.find("text=\"" + folder + "\"");
+  const auto begin = mark == std::string::npos ? mark : xml.rfind("<item ", mark);
+  std::vector<Child> children;
+  if (begin == std::string::npos) return children;
+  const auto head_end = xml.find('>', begin);
+  if (head_end == std::string::npos || xml[head_end - 1] == '/') return children;
+  const auto end = xml.find("</item>", head_end);
+  for (auto at = xml.find("<item ", head_end); at != std::string::npos && at < end; at = xml.find("<item ", at + 1)) {
+    const std::string element = xml.substr(at, xml.find('>', at) - at);
+    const auto text = element.find("text=\"") + 6;
+    children.push_back({element.substr(text, element.find('"', text) - text), NumberIn(element, "index")});
+  }
+  return children;
+}
+
+// The captions ordered by their index in the folder.
+std::vector<std::string> ByIndex(std::vector<Child> children) {
+  std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) { return a.index < b.index; });
+  std::vector<std::string> captions;
+  for (const Child& c : children) captions.push_back(c.caption);
+  return captions;
+}
+
+std::string Folder(int page, int index, const std::string& caption, const std::vector<std::string>& children) {
+  std::string xml = "<item text=\"" + caption + "\" isFolder=\"true\" page=\"" + std::to_string(page) +
+                    "\" index=\"" + std::to_string(index) + "\">";
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    xml += "<item text=\"" + children[i] + "\" path=\"C:\\nimbril-e2e\\" + children[i] +
+           ".exe\" icon=\"red.png\" index=\"" + std::to_string(i) + "\"/>";
+  }
+  return xml + "</item>";
+}
+
+class FolderDragEndToEnd : public DragEndToEnd {
+ protected:
+  // Where an open folder's first row of children lies at 1920 x 1080: the panel opens
+  // below the folder's row.
+  static constexpr int kPanelRowsTop = 190;
+  static constexpr int kPanelRowsBottom = 420;
+
+  // The centre of the red icons in the open panel's first row within the columns,
+  // or nullopt when the panel shows none there.
+  static std::optional<POINT> RedInPanel(int first_column, int last_column) {
+    const ScreenCapture shot;
+    long sx = 0, sy = 0, n = 0;
+    for (int y = kPanelRowsTop; y < kPanelRowsBottom; ++y) {
+      for (int x = IconX(first_column) - kIconSize; x < IconX(last_column) + kIconSize; ++x) {
+        if (Red(shot.At(x, y))) {
+          sx += x;
+          sy += y;
+          ++n;
+        }
+      }
+    }
+    if (n < 200 * (last_column - first_column + 1)) return std::nullopt;
+    return POINT{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
+  }
+
+  // Clicks the folder in slot 0 until its panel shows the first child.
+  static bool OpenFolderInSlot0() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ClickAt(IconX(0), IconY(0));
+      if (PumpUntil([] { return RedInPanel(0, 0).has_value(); }, 3s)) return true;
+    }
+    return false;
+  }
+
+  // A press on the background closes an open panel.
+  static bool ClosePanel() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ClickAt(1500, 950);
+      if (PumpUntil([] { return !RedInPanel(0, 0).has_value(); }, 3s)) return true;
+    }
+    return false;
+  }
+
+  // For a person to look at, beside the driver.
+  static void Shoot(const wchar_t* name) { (void)ScreenCapture().SavePng(ThisProgramFolder() + name); }
+
+  // Each caption exactly once in the whole file.
+  static void ExpectEachOnce(const std::string& xml, std::initializer_list<const char*> captions) {
+    for (const char* caption : captions) {
+      EXPECT_EQ(Count(xml, std::string("text=\"") + caption + "\""), 1) << caption << "\n" << xml;
+    }
+  }
+};
+
+TEST_F(FolderDragEndToEnd, AnIconDroppedOnAnotherMakesAFolderWhoseTypedNameIsSaved) {
+  ASSERT_NO_FATAL_FAILURE(
+      Start(Item(0, 0, "App 0") + Item(0, 1, "App 1") + Item(0, 2, "App 2") + Item(0, 3, "App 3") + Item(0, 4, "App 4")));
+  ASSERT_TRUE(Retry(
+      [&] {
+        DragTo(IconX(0), IconY(0), IconX(2), IconY(2), 600ms);
+        ReleaseLeft(IconX(2), IconY(2));
+      },
+      [&] { return ChildrenIn(Xml()).size() == 2; }))
+      << Xml();
+  // The new folder opens with its name in a box, all selected: typing replaces it.
+  ASSERT_TRUE(PumpUntil([] { return RedInPanel(0, 1).has_value(); }, 3s)) << "the new folder did not open";
+  PumpFor(500ms);
+  Shoot(L"folder_drag_made.png");
+  for (WORD key : {'W', 'O', 'R', 'K'}) {
+    PressKey(key);
+    PumpFor(50ms);
+  }
+  PressKey(VK_RETURN);
+  PumpFor(300ms);
+  Shoot(L"folder_drag_named.png");
+  ASSERT_TRUE(ClosePanel());
+  ASSERT_TRUE(PumpUntil([&] { return Xml().find("text=\"work\"") != std::string::npos; }, 3s)) << Xml();
+  const std::string xml = Xml();
+  EXPECT_EQ(ByIndex(ChildrenIn(xml, "work")), (std::vector<std::string>{"App 2", "App 0"})) << xml;
+  ExpectEachOnce(xml, {"App 0", "App 1", "App 2", "App 3", "App 4", "work"});
+  EXPECT_EQ(Count(xml, "<item "), 6) << xml;
+  // The page closed up: the folder took the target's place, which moved up one.
+  EXPECT_EQ(IndexOf("App 1"), 0);
+  EXPECT_EQ(IndexOf("work"), 1);
+  EXPECT_EQ(IndexOf("App 3"), 2);
+  EXPECT_EQ(IndexOf("App 4"), 3);
+  PumpFor(500ms);
+  const ScreenCapture shot;
+  for (int slot : {0, 2, 3}) EXPECT_GT(RedIn(shot, slot), 100) << "slot " << slot << " shows no icon";
+  EXPECT_GT(RedIn(shot, 1), 20) << "the folder's picture shows none of its children";
+  EXPECT_EQ(RedIn(shot, 4), 0) << "an icon stayed behind in the last slot";
+  shot.SavePng(ThisProgramFolder() + L"folder_drag_closed.png");
 }
 
 }  // namespace
