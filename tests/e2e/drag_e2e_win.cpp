@@ -376,5 +376,105 @@ TEST_F(FolderDragEndToEnd, AnIconDroppedOnAnotherMakesAFolderWhoseTypedNameIsSav
   shot.SavePng(ThisProgramFolder() + L"folder_drag_closed.png");
 }
 
+TEST_F(FolderDragEndToEnd, AnIconDroppedOnAFolderGoesIntoIt) {
+  ASSERT_NO_FATAL_FAILURE(Start(Folder(0, 0, "Tools", {"Red", "Blue"}) + Item(0, 1, "App 1") + Item(0, 2, "App 2") +
+                                Item(0, 3, "App 3")));
+  ASSERT_TRUE(Retry(
+      [&] {
+        DragTo(IconX(3), IconY(3), IconX(0), IconY(0), 600ms);
+        ReleaseLeft(IconX(0), IconY(0));
+      },
+      [&] { return ChildrenIn(Xml(), "Tools").size() == 3; }))
+      << Xml();
+  const std::string xml = Xml();
+  EXPECT_EQ(ByIndex(ChildrenIn(xml, "Tools")), (std::vector<std::string>{"Red", "Blue", "App 3"})) << xml;
+  ExpectEachOnce(xml, {"Tools", "Red", "Blue", "App 1", "App 2", "App 3"});
+  EXPECT_EQ(Count(xml, "<item "), 6) << xml;
+  EXPECT_EQ(IndexOf("Tools"), 0);
+  EXPECT_EQ(IndexOf("App 1"), 1);
+  EXPECT_EQ(IndexOf("App 2"), 2);
+  PumpFor(800ms);
+  // A folder that was there already stays closed.
+  EXPECT_FALSE(RedInPanel(0, 0)) << "the folder opened";
+  const ScreenCapture shot;
+  for (int slot : {1, 2}) EXPECT_GT(RedIn(shot, slot), 100) << "slot " << slot << " shows no icon";
+  EXPECT_GT(RedIn(shot, 0), 20) << "the folder's picture shows none of its children";
+  EXPECT_EQ(RedIn(shot, 3), 0) << "the dropped icon stayed on the page";
+  shot.SavePng(ThisProgramFolder() + L"folder_drag_into_folder.png");
+}
+
+TEST_F(FolderDragEndToEnd, AChildDraggedOutOfAFolderOfTwoLandsOnThePageAndTheFolderDissolves) {
+  ASSERT_NO_FATAL_FAILURE(Start(Folder(0, 0, "Tools", {"Red", "Blue"}) + Item(0, 1, "App 1") + Item(0, 2, "App 2") +
+                                Item(0, 3, "App 3")));
+  // Right of the last icon: the child lands after it.
+  const int drop_x = IconX(3) + kIconSize, drop_y = IconY(3);
+  const auto dissolved = [&] {
+    const std::string xml = Xml();
+    return xml.find("isFolder") == std::string::npos && Count(xml, "<item ") == 5;
+  };
+  bool done = false;
+  for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+    if (!RedInPanel(0, 0) && !OpenFolderInSlot0()) continue;
+    PumpFor(500ms);
+    if (attempt == 0) Shoot(L"folder_drag_out_open.png");
+    const std::optional<POINT> child = RedInPanel(0, 0);
+    if (!child) continue;
+    DragTo(IconX(0), child->y, drop_x, drop_y, 1200ms);
+    if (attempt == 0) Shoot(L"folder_drag_out_moving.png");
+    ReleaseLeft(drop_x, drop_y);
+    done = PumpUntil(dissolved, 3s);
+  }
+  ASSERT_TRUE(done) << Xml();
+  const std::string xml = Xml();
+  // The folder's slot went to its last child; the dragged one is where it was dropped.
+  ExpectEachOnce(xml, {"Red", "Blue", "App 1", "App 2", "App 3"});
+  EXPECT_EQ(Count(xml, "text=\"Tools\""), 0) << xml;
+  EXPECT_EQ(IndexOf("Blue"), 0);
+  EXPECT_EQ(IndexOf("App 1"), 1);
+  EXPECT_EQ(IndexOf("App 2"), 2);
+  EXPECT_EQ(IndexOf("App 3"), 3);
+  EXPECT_EQ(IndexOf("Red"), 4);
+  for (const char* caption : {"Red", "Blue", "App 1", "App 2", "App 3"}) EXPECT_EQ(PageOf(caption), 0) << caption;
+  PumpFor(800ms);
+  const ScreenCapture shot;
+  for (int slot = 0; slot < 5; ++slot) EXPECT_GT(RedIn(shot, slot), 100) << "slot " << slot << " shows no icon";
+  EXPECT_FALSE(RedInPanel(0, 0)) << "the panel stayed open";
+  shot.SavePng(ThisProgramFolder() + L"folder_drag_out.png");
+}
+
+TEST_F(FolderDragEndToEnd, ADragInsideAnOpenFolderReordersItsChildren) {
+  ASSERT_NO_FATAL_FAILURE(Start(Folder(0, 0, "Tools", {"C0", "C1", "C2"}) + Item(0, 1, "App 1")));
+  const auto reordered = [&] {
+    return ByIndex(ChildrenIn(Xml(), "Tools")) == std::vector<std::string>{"C1", "C0", "C2"};
+  };
+  bool done = false;
+  for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+    if (!RedInPanel(0, 0) && !OpenFolderInSlot0()) continue;
+    PumpFor(500ms);
+    const std::optional<POINT> row = RedInPanel(0, 2);
+    if (!row) continue;
+    // Right of the second child's icon: the first child goes after it.
+    DragTo(IconX(0), row->y, IconX(1) + kIconSize, row->y, 400ms);
+    ReleaseLeft(IconX(1) + kIconSize, row->y);
+    done = PumpUntil(reordered, 3s);
+  }
+  ASSERT_TRUE(done) << Xml();
+  PumpFor(500ms);
+  // Still open, every child drawn in its slot.
+  const std::optional<POINT> row = RedInPanel(0, 2);
+  EXPECT_TRUE(row) << "the panel closed or lost a child";
+  for (int column = 0; column < 3; ++column) EXPECT_TRUE(RedInPanel(column, column)) << "column " << column;
+  Shoot(L"folder_drag_reordered.png");
+  ASSERT_TRUE(ClosePanel());
+  PumpFor(500ms);
+  const std::string xml = Xml();
+  EXPECT_EQ(ByIndex(ChildrenIn(xml, "Tools")), (std::vector<std::string>{"C1", "C0", "C2"})) << xml;
+  ExpectEachOnce(xml, {"Tools", "C0", "C1", "C2", "App 1"});
+  const ScreenCapture shot;
+  EXPECT_GT(RedIn(shot, 0), 20) << "the folder's picture shows none of its children";
+  EXPECT_GT(RedIn(shot, 1), 100) << "slot 1 shows no icon";
+  shot.SavePng(ThisProgramFolder() + L"folder_drag_reordered_closed.png");
+}
+
 }  // namespace
 }  // namespace nimbril::testing

@@ -817,6 +817,30 @@ TEST_F(DragIntoFolders, ADropOnAnIconMakesOneFolderOpenedOnceWithItsNameReadyToT
   EXPECT_LT(xml.find("text=\"p1.1\""), xml.find("text=\"p0.0\""));
 }
 
+// The page still slides closed when the new folder opens a moment after the drop
+// and takes its icons into the rows above and below the panel.
+TEST_F(DragIntoFolders, IconsStillClosingUpWhenTheNewFolderOpensEndInTheirSlots) {
+  Load(Page(0, 5));
+  Join();
+  ASSERT_NO_FATAL_FAILURE(DropOn(L"p0.0", 0, 2));
+  ASSERT_TRUE(panel_->FolderOpen());
+  EXPECT_EQ(Order(0), L"p0.1 [NewFolder] p0.3 p0.4 ");
+  Settle();
+  ManualTimers::Tick(panel_->tmAfterSetFolderMode());
+  for (const TscItemData* item : ItemsOnPage(items_, 0)) {
+    const SlotPosition at = SlotLayerPosition(grid_->Metrics(), item->index);
+    EXPECT_FLOAT_EQ(SceneOf(*item)->ItemLayer->Left(), at.left) << item->text;
+    EXPECT_FLOAT_EQ(SceneOf(*item)->ItemLayer->Top(), at.top) << item->text;
+  }
+  // And still there once the panel has closed.
+  Close();
+  for (const TscItemData* item : ItemsOnPage(items_, 0)) {
+    const SlotPosition at = SlotLayerPosition(grid_->Metrics(), item->index);
+    EXPECT_EQ(SceneOf(*item)->ItemLayer->Parent(), grid_->PageLayer(0)) << item->text;
+    EXPECT_FLOAT_EQ(SceneOf(*item)->ItemLayer->Left(), at.left) << item->text;
+  }
+}
+
 TEST_F(DragIntoFolders, ADropOnAFolderFillsItWithoutWaitingOrOpening) {
   Load(Page(0, 2) + Folder(0, 2, "box", 2));
   Join();
