@@ -109,6 +109,7 @@ void IconDragger::StartDrag(TscItemData& item) {
   if (!host_.ShowDragIcon(Snapshot(layer), size, kDragIconOpacity)) return;  // no window: no drag
   dragged_id_ = item.id;
   layer.SetVisible(false);
+  KeepPointerCapture(item);  // a hidden node loses the pointer, and with it the release
   tm_drag_.SetEnabled(true);
 }
 
@@ -164,6 +165,7 @@ void IconDragger::LiveReorder() {
   if (!dragged) return;
   TscItemData* open = folders_.OpenFolder();
   const scene::PointF p = host_.PointerInWindow();
+  KeepPointerCapture(*dragged);
   if (open && dragged->ParentFolder == open) {
     const int slot = HitTestFolderSlot(grid_.Metrics(), p, folders_.OpenFolderGeometry().content_top,
                                        grid_.PageWidth(), static_cast<int>(open->Children.size()));
@@ -181,8 +183,9 @@ void IconDragger::LiveReorder() {
   KeepPointerCapture(*dragged);
 }
 
-// Moving the layer to another page takes the pointer capture with it: the press
-// still belongs to the dragged icon, which must see its release.
+// Hiding the dragged layer, or moving it to another page's layer or out of its
+// folder, takes the pointer capture with it: the press still belongs to the dragged
+// icon, which must see its release.
 void IconDragger::KeepPointerCapture(TscItemData& dragged) {
   scene::Scene* scene = grid_.RootMain().GetScene();
   ItemScene* objects = SceneOf(dragged);

@@ -377,28 +377,28 @@ TEST_F(FolderDragEndToEnd, AnIconDroppedOnAnotherMakesAFolderWhoseTypedNameIsSav
 }
 
 TEST_F(FolderDragEndToEnd, AnIconDroppedOnAFolderGoesIntoIt) {
-  ASSERT_NO_FATAL_FAILURE(Start(Folder(0, 0, "Tools", {"Red", "Blue"}) + Item(0, 1, "App 1") + Item(0, 2, "App 2") +
+  ASSERT_NO_FATAL_FAILURE(Start(Item(0, 0, "App 0") + Folder(0, 1, "Tools", {"Red", "Blue"}) + Item(0, 2, "App 2") +
                                 Item(0, 3, "App 3")));
   ASSERT_TRUE(Retry(
       [&] {
-        DragTo(IconX(3), IconY(3), IconX(0), IconY(0), 600ms);
-        ReleaseLeft(IconX(0), IconY(0));
+        DragTo(IconX(3), IconY(3), IconX(1), IconY(1), 600ms);
+        ReleaseLeft(IconX(1), IconY(1));
       },
       [&] { return ChildrenIn(Xml(), "Tools").size() == 3; }))
       << Xml();
   const std::string xml = Xml();
   EXPECT_EQ(ByIndex(ChildrenIn(xml, "Tools")), (std::vector<std::string>{"Red", "Blue", "App 3"})) << xml;
-  ExpectEachOnce(xml, {"Tools", "Red", "Blue", "App 1", "App 2", "App 3"});
+  ExpectEachOnce(xml, {"Tools", "Red", "Blue", "App 0", "App 2", "App 3"});
   EXPECT_EQ(Count(xml, "<item "), 6) << xml;
-  EXPECT_EQ(IndexOf("Tools"), 0);
-  EXPECT_EQ(IndexOf("App 1"), 1);
+  EXPECT_EQ(IndexOf("App 0"), 0);
+  EXPECT_EQ(IndexOf("Tools"), 1);
   EXPECT_EQ(IndexOf("App 2"), 2);
   PumpFor(800ms);
   // A folder that was there already stays closed.
   EXPECT_FALSE(RedInPanel(0, 0)) << "the folder opened";
   const ScreenCapture shot;
-  for (int slot : {1, 2}) EXPECT_GT(RedIn(shot, slot), 100) << "slot " << slot << " shows no icon";
-  EXPECT_GT(RedIn(shot, 0), 20) << "the folder's picture shows none of its children";
+  for (int slot : {0, 2}) EXPECT_GT(RedIn(shot, slot), 100) << "slot " << slot << " shows no icon";
+  EXPECT_GT(RedIn(shot, 1), 20) << "the folder's picture shows none of its children";
   EXPECT_EQ(RedIn(shot, 3), 0) << "the dropped icon stayed on the page";
   shot.SavePng(ThisProgramFolder() + L"folder_drag_into_folder.png");
 }

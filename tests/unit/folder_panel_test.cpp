@@ -871,12 +871,18 @@ void DragIntoFolders::ExpectADropInsideTheOpenFolderSaved() {
   Join();
   Open(L"box");
   TscItemData& dragged = Named(L"box.0");
+  // The press gave the child's icon the pointer; hiding its layer for the drag must
+  // not take it away, or the release would never reach the drag.
+  scene::ImageNode* icon = SceneOf(dragged)->IconImage;
+  scene_.CapturePointer(icon);
   dragger_->StartDrag(dragged);
+  EXPECT_EQ(scene_.Captured(), icon);
   // Right of the second child's icon, in the panel's first row: after it.
   const scene::PointF second = IconCentre(1);
   host_.pointer = {second.x + grid_->Metrics().icon_size, static_cast<float>(panel_->OpenFolderGeometry().content_top) + 30};
   ManualTimers::Tick(dragger_->tmDrag());
   ManualTimers::Tick(dragger_->tmMoveicon());
+  EXPECT_EQ(scene_.Captured(), icon);
   dragger_->EndDrag(DragEndCause::Release);
   EXPECT_EQ(dragged.index, 1);
   EXPECT_TRUE(panel_->FolderOpen());
