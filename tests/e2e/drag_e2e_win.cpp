@@ -1,7 +1,8 @@
 // Dragging icons as a user does it: an icon dragged into a gap takes its place
 // there (and items.xml says so), one held at the right edge opens a new page, a
-// drag cut short by hiding the launcher loses nothing, and files dropped from the
-// shell become icons in the free slots.
+// drag cut short by hiding the launcher loses nothing, files dropped from the
+// shell become icons in the free slots, and folders are made, filled, reordered and
+// emptied by dragging.
 #include <gtest/gtest.h>
 
 #include <algorithm>
