@@ -26,13 +26,17 @@ class FolderDropTarget {
   virtual FolderDragGeometry OpenFolderGeometry() const = 0;
   // LiveReorder inside the open folder: the dragged child goes to slot.
   virtual void ReorderFolderChild(TscItemData& dragged, int slot) = 0;
+  // The drop inside the open folder: the dragged child slides to its index, and the
+  // children's order is saved.
   virtual void MoveFolderChildTo(TscItemData& child, int index, bool animated) = 0;
   // The drop onto another top-level item: into the target folder, or into a new
-  // folder made at the target's slot holding the target. Returns the destination,
-  // or null when nothing changed (a failure undoes itself); made_new tells whether
-  // the folder was made by this drop.
+  // folder made at the target's slot holding the target. The whole drop: the moved
+  // items shown in the folder without their edit-mode look, the pages closed up,
+  // the folder's picture asked of the worker, the file saved. Returns the
+  // destination, or null when nothing changed (a failure undoes itself); made_new
+  // tells whether the folder was made by this drop.
   virtual TscItemData* DropOntoItem(TscItemData& dragged, TscItemData& target, bool* made_new) = 0;
-  // Opens a folder that a drop just made, with its name ready to type.
+  // Opens a folder that a drop just made, a moment later, with its name ready to type.
   virtual void OpenNewFolder(TscItemData& folder) = 0;
   // tmDragOutFolder: the pointer left the open panel's rows.
   virtual void StartDragOutWatch() = 0;

@@ -217,6 +217,7 @@ TscItemData* FolderItems::DropOntoItem(TscItemData& dragged, TscItemData& target
   TscItemData* destination = nullptr;
   TscItemData* made = nullptr;
   const GridSlot target_slot{target.page, target.index};
+  const int former_page = dragged.page;
   try {
     if (target.isFolder) {
       if (!MoveIntoFolder(dragged, target)) return nullptr;
@@ -264,7 +265,12 @@ TscItemData* FolderItems::DropOntoItem(TscItemData& dragged, TscItemData& target
     objects->ItemLayer->SetVisible(true);
   }
   services_.RefreshFolderIcon(*destination);
-  if (settings_.AutoArrangeIcons) arranger_.ArrangePage(grid_.CurrentPage(), /*animated=*/true, /*by_usage=*/false);
+  if (settings_.AutoArrangeIcons) {
+    // Both pages close up: the one of the drop and the one the dragged item left.
+    const int page = grid_.CurrentPage();
+    arranger_.ArrangePage(page, /*animated=*/true, /*by_usage=*/false);
+    if (former_page != page) arranger_.ArrangePage(former_page, /*animated=*/false, /*by_usage=*/false);
+  }
   SaveItems();
   return destination;
 }

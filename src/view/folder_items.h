@@ -65,7 +65,8 @@ class FolderItems {
   // The drop of dragged onto target: into the target folder, or into a new folder
   // made in the target's slot holding target first. Completes or undoes itself:
   // null, with everything as before, when it could not. The folder's picture is
-  // rebuilt by the worker; the page closes up with AutoArrangeIcons. Saves.
+  // rebuilt by the worker; with AutoArrangeIcons the page of the drop and the
+  // page the dragged item left close up. Saves.
   TscItemData* DropOntoItem(TscItemData& dragged, TscItemData& target, bool* made_new);
 
   // A child's slot in its folder (0.3 s, out quartic, when animated and showing).

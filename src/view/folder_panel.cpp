@@ -21,6 +21,7 @@
 #include "view/folder_services.h"
 #include "view/item_scene.h"
 #include "view/launcher_grid.h"
+#include "view/page_arrange.h"
 #include "view/page_queries.h"
 
 namespace nimbril {
@@ -57,6 +58,18 @@ void MoveUnder(scene::Node& node, scene::Node& parent) {
   scene::Node* old = node.Parent();
   if (!old || old == &parent) return;
   parent.AddChild(old->RemoveChild(node));
+}
+
+// A layer leaves its animations behind when it moves under another parent: an icon
+// still sliding into its slot (the page closing up after a drop) slides on there,
+// instead of stopping halfway. The rows and the backdrop share the page's origin.
+void MoveItemLayerSliding(const TscItemData& item, ItemScene& objects, scene::Node& parent) {
+  const bool sliding = objects.ItemLayer && PositionAnimating(*objects.ItemLayer);
+  MoveItemLayer(objects, parent);
+  if (sliding) {
+    PlaceLayerAt(*objects.ItemLayer, item.SlotX, item.SlotY, /*slide=*/true, PageArranger::kMoveSeconds,
+                 scene::Interpolation::Quintic);
+  }
 }
 
 void StopAnimations(scene::Node& node) {
@@ -361,7 +374,7 @@ void FolderPanel::Open(TscItemData& folder) {
       ItemScene* other = item == &folder ? nullptr : SceneOf(*item);
       if (!other || !other->ItemLayer) continue;
       const int row = item->index / std::max(1, m.columns);
-      MoveItemLayer(*other, row <= folder_row ? *upper_rows_ : *lower_rows_);
+      MoveItemLayerSliding(*item, *other, row <= folder_row ? *upper_rows_ : *lower_rows_);
     }
   });
   Step([&] {
@@ -497,7 +510,7 @@ void FolderPanel::FinishOpening(TscItemData& folder) {
     if (ItemScene* objects = SceneOf(folder)) {
       if (objects->FolderLayout) objects->FolderLayout->BringToFront();
       // The folder icon stays sharp above the dimmed rows, and takes presses.
-      MoveItemLayer(*objects, *backdrop_);
+      MoveItemLayerSliding(folder, *objects, *backdrop_);
       if (objects->ItemLayer) objects->ItemLayer->BringToFront();
     }
   });
@@ -696,6 +709,9 @@ void FolderPanel::ReorderFolderChild(TscItemData& dragged, int slot) {
 
 void FolderPanel::MoveFolderChildTo(TscItemData& child, int index, bool animated) {
   items_ops_.MoveFolderChildTo(child, index, animated);
+  // The drop ends a reorder inside the folder: its order is kept even if the
+  // launcher never gets to close the panel.
+  (void)store_.SaveItemsIfModified();  // a failure keeps the mark: the next save retries
 }
 
 TscItemData* FolderPanel::DropOntoItem(TscItemData& dragged, TscItemData& target, bool* made_new) {

@@ -109,6 +109,7 @@ void IconDragger::StartDrag(TscItemData& item) {
   if (!host_.ShowDragIcon(Snapshot(layer), size, kDragIconOpacity)) return;  // no window: no drag
   dragged_id_ = item.id;
   layer.SetVisible(false);
+  KeepPointerCapture(item);  // a hidden node loses the pointer, and with it the release
   tm_drag_.SetEnabled(true);
 }
 
@@ -164,6 +165,7 @@ void IconDragger::LiveReorder() {
   if (!dragged) return;
   TscItemData* open = folders_.OpenFolder();
   const scene::PointF p = host_.PointerInWindow();
+  KeepPointerCapture(*dragged);
   if (open && dragged->ParentFolder == open) {
     const int slot = HitTestFolderSlot(grid_.Metrics(), p, folders_.OpenFolderGeometry().content_top,
                                        grid_.PageWidth(), static_cast<int>(open->Children.size()));
@@ -181,8 +183,9 @@ void IconDragger::LiveReorder() {
   KeepPointerCapture(*dragged);
 }
 
-// Moving the layer to another page takes the pointer capture with it: the press
-// still belongs to the dragged icon, which must see its release.
+// Hiding the dragged layer, or moving it to another page's layer or out of its
+// folder, takes the pointer capture with it: the press still belongs to the dragged
+// icon, which must see its release.
 void IconDragger::KeepPointerCapture(TscItemData& dragged) {
   scene::Scene* scene = grid_.RootMain().GetScene();
   ItemScene* objects = SceneOf(dragged);
@@ -333,42 +336,16 @@ void IconDragger::LandLayer(TscItemData& dragged) {
   host_.HideDragIcon();
 }
 
+// The folder part moves the items, gives them their edit-mode look, closes the
+// pages up and has the worker draw the folder; a folder made here then opens with
+// its name ready to type.
 bool IconDragger::DropIntoFolder(TscItemData& dragged, TscItemData& target) {
-  const std::uint64_t dragged_id = dragged.id;
-  const int former_page = dragged.page;
-  const int page = grid_.CurrentPage();
   bool made_new = false;
   TscItemData* destination =
       GuardCallback([&] { return folders_.DropOntoItem(dragged, target, &made_new); }, static_cast<TscItemData*>(nullptr));
   if (!destination) return false;  // nothing changed: an ordinary drop follows
-  const std::uint64_t destination_id = destination->id;
   host_.HideDragIcon();
-  edit_->ApplyItemEditMode(*destination, edit_->EditMode());
-  if (TscItemData* child = FindItemById(items_, dragged_id)) {
-    if (ItemScene* objects = SceneOf(*child)) {
-      if (objects->JiggleAnimation) {
-        objects->JiggleAnimation->Stop();
-        objects->JiggleAnimation->enabled = false;
-      }
-      if (objects->CloseBox) objects->CloseBox->SetVisible(edit_->EditMode());
-      if (objects->ItemLayer) {
-        objects->ItemLayer->SetRotateAngle(0);
-        objects->ItemLayer->SetOpacity(1);
-        objects->ItemLayer->SetVisible(true);
-      }
-    }
-  }
-  if (settings_.AutoArrangeIcons) {
-    arranger_.ArrangePage(page, /*animated=*/true, /*by_usage=*/false);
-    if (former_page != page) arranger_.ArrangePage(former_page, false, false);
-  }
-  services_.Wait(kFolderOpenWaitMs);
-  if (made_new) {
-    // The wait ran other handlers: the folder is looked up again.
-    if (TscItemData* folder = FindItemById(items_, destination_id); folder && folder->isFolder) {
-      folders_.OpenNewFolder(*folder);
-    }
-  }
+  if (made_new) folders_.OpenNewFolder(*destination);
   return true;
 }
 

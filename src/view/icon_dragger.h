@@ -47,7 +47,6 @@ class IconDragger final : public IconDrag, public DragSession, public OverlaySta
   static constexpr double kDragIconScale = 1.1;
   static constexpr float kLandingOpacity = 0.7f;
   static constexpr double kLandingFadeSeconds = 0.1;
-  static constexpr std::uint32_t kFolderOpenWaitMs = 50;
 
   explicit IconDragger(const IconDragParts& parts, TimerHost* timers = DefaultTimerHost());
   IconDragger(const IconDragger&) = delete;

@@ -86,6 +86,13 @@ void MoveItemLayer(ItemScene& o, scene::Node& parent) {
   parent.AddChild(old_parent->RemoveChild(*o.ItemLayer));
 }
 
+bool PositionAnimating(const scene::Node& layer) {
+  for (const auto& animation : layer.Animations()) {
+    if (animation->IsRunning() && StartsWithNoCase(animation->PropertyName(), L"Position.")) return true;
+  }
+  return false;
+}
+
 void StopPositionAnimations(scene::Node& layer) {
   for (const auto& animation : layer.Animations()) {
     if (animation->IsRunning() && StartsWithNoCase(animation->PropertyName(), L"Position.")) {

@@ -50,6 +50,8 @@ void SizeItemScene(ItemScene& objects, const GridMetrics& metrics);
 // Moves the layer under parent (no-op when it is there already).
 void MoveItemLayer(ItemScene& objects, scene::Node& parent);
 
+// Whether one of the layer's "Position.*" animations is running (a slide under way).
+bool PositionAnimating(const scene::Node& layer);
 // Halts the layer's running "Position.*" animations where they are.
 void StopPositionAnimations(scene::Node& layer);
 // Puts the layer's top-left corner at (left, top): sliding there in `seconds` (type

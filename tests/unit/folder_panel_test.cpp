@@ -23,6 +23,9 @@
 #include "view/folder_panel.h"
 #include "view/folder_services.h"
 #include "view/item_scene.h"
+#include "view/drag_icon_host.h"
+#include "view/icon_dragger.h"
+#include "view/interaction_services.h"
 #include "view/page_arrange.h"
 #include "view/page_queries.h"
 
@@ -699,6 +702,196 @@ TEST_F(Folders, ChildrenReorderAroundTheDraggedOne) {
   for (const auto& c : Named(L"box").Children) {
     EXPECT_EQ(SceneOf(*c.item)->ItemLayer->Left(), FolderChildPosition(grid_->Metrics(), c.item->index).left);
   }
+}
+
+// ---- The drag and the panel together ------------------------------------------------
+
+// The drag window under a pointer the test sets.
+class PointerDragHost final : public DragIconHost {
+ public:
+  bool ShowDragIcon(raster::SharedBitmap, int, float) override { return visible = true; }
+  void FollowPointer() override {}
+  void HideDragIcon() override { visible = false; }
+  bool DragIconVisible() const override { return visible; }
+  scene::PointF PointerInWindow() const override { return pointer; }
+  scene::PointF DragIconCentre() const override { return pointer; }
+  bool visible = false;
+  scene::PointF pointer;
+};
+
+// The drag's own services wait on the panel's clock and in its record, so every
+// wait of a drop shows in one list.
+class SharedWaitServices final : public InteractionServices {
+ public:
+  explicit SharedWaitServices(FakeFolderServices& folder) : folder_(folder) {}
+  bool LauncherShowing() const override { return true; }
+  bool EffectRunning() const override { return false; }
+  bool DeskMode() const override { return false; }
+  void HideLauncher() override {}
+  bool Confirm(const std::wstring&) override { return true; }
+  std::wstring Translate(std::wstring_view t) override { return std::wstring(t); }
+  void Wait(std::uint32_t ms) override { folder_.Wait(ms); }
+  raster::SharedBitmap LoadCloseBoxPicture() override { return {}; }
+  void RetireItemIcon(const TscItemData&) override {}
+  void SaveDisableIconDragMove(bool) override {}
+
+ private:
+  FakeFolderServices& folder_;
+};
+
+class DragIntoFolders : public Folders {
+ protected:
+  void Join() {
+    dragger_ = std::make_unique<IconDragger>(
+        IconDragParts{*grid_, items_, settings_, *arranger_, *panel_, host_, drag_services_}, &timers_);
+    dragger_->SetEditMode(&edit_);
+  }
+  ~DragIntoFolders() override { dragger_.reset(); }
+  // The centre of slot i's icon on the current page, in window coordinates.
+  scene::PointF IconCentre(int slot) const {
+    const GridMetrics& m = grid_->Metrics();
+    return {static_cast<float>(m.margin_left + (slot % m.columns) * (m.cell_width + m.column_gap) + m.icon_size / 2),
+            static_cast<float>(m.margin_top + (slot / m.columns) * (m.cell_height + m.vert_space) + m.icon_size / 2)};
+  }
+  void DropOn(const std::wstring& dragged, int page, int slot) {
+    dragger_->StartDrag(Named(dragged));
+    ASSERT_TRUE(host_.visible);
+    if (page != grid_->CurrentPage()) grid_->GoToPage(page, /*animated=*/false);
+    host_.pointer = IconCentre(slot);
+    dragger_->EndDrag(DragEndCause::Release);
+  }
+  std::wstring Order(int page) const {
+    std::wstring out;
+    for (const TscItemData* item : ItemsOnPage(items_, page)) out += item->text + L" ";
+    return out;
+  }
+
+  void ExpectADropInsideTheOpenFolderSaved();
+
+  PointerDragHost host_;
+  SharedWaitServices drag_services_{services_};
+  std::unique_ptr<IconDragger> dragger_;
+};
+
+TEST_F(DragIntoFolders, ADropOnAnIconMakesOneFolderOpenedOnceWithItsNameReadyToType) {
+  Load(Page(0, 3) + Page(1, 3));
+  Join();
+  grid_->GoToPage(0, false);
+  // From page 0 onto the middle icon of page 1: both pages close up.
+  ASSERT_NO_FATAL_FAILURE(DropOn(L"p0.0", 1, 1));
+  EXPECT_FALSE(host_.visible);
+  TscItemData* folder = ItemAt(items_, 1, 1);
+  ASSERT_TRUE(folder && folder->isFolder);
+  ASSERT_EQ(folder->Children.size(), 2u);
+  EXPECT_EQ(folder->Children.item(0)->text, L"p1.1");
+  EXPECT_EQ(folder->Children.item(1)->text, L"p0.0");
+  EXPECT_EQ(Order(0), L"p0.1 p0.2 ");
+  EXPECT_EQ(Order(1), L"p1.0 [NewFolder] p1.2 ");
+  // One short wait before the folder opens, one picture asked of the worker.
+  EXPECT_EQ(services_.waits, std::vector<std::uint32_t>{50});
+  EXPECT_EQ(services_.refreshed, std::vector<std::wstring>{L"[NewFolder]"});
+  EXPECT_TRUE(panel_->FolderOpen());
+  EXPECT_EQ(panel_->OpenFolder(), folder);
+  for (const auto& child : folder->Children) {
+    const scene::Node& layer = *SceneOf(*child.item)->ItemLayer;
+    EXPECT_TRUE(layer.Visible()) << child.item->text;
+    EXPECT_FLOAT_EQ(layer.Opacity(), 1.0f) << child.item->text;
+    EXPECT_EQ(layer.Parent(), SceneOf(*folder)->FolderLayout) << child.item->text;
+  }
+  Settle();
+  ManualTimers::Tick(panel_->tmAfterSetFolderMode());
+  EXPECT_TRUE(panel_->fbgEdit().Visible());
+  EXPECT_EQ(scene_.Focused(), &panel_->fbgEdit());
+  // Saved at the drop: every item once, the two inside the folder.
+  const std::string& xml = Saved();
+  for (const char* text : {"p0.0", "p0.1", "p0.2", "p1.0", "p1.1", "p1.2"}) {
+    const std::string attr = std::string("text=\"") + text + "\"";
+    EXPECT_EQ(xml.find(attr), xml.rfind(attr)) << text;
+    EXPECT_NE(xml.find(attr), std::string::npos) << text;
+  }
+  EXPECT_LT(xml.find("isFolder"), xml.find("text=\"p1.1\""));
+  EXPECT_LT(xml.find("text=\"p1.1\""), xml.find("text=\"p0.0\""));
+}
+
+// The page still slides closed when the new folder opens a moment after the drop
+// and takes its icons into the rows above and below the panel.
+TEST_F(DragIntoFolders, IconsStillClosingUpWhenTheNewFolderOpensEndInTheirSlots) {
+  Load(Page(0, 5));
+  Join();
+  ASSERT_NO_FATAL_FAILURE(DropOn(L"p0.0", 0, 2));
+  ASSERT_TRUE(panel_->FolderOpen());
+  EXPECT_EQ(Order(0), L"p0.1 [NewFolder] p0.3 p0.4 ");
+  Settle();
+  ManualTimers::Tick(panel_->tmAfterSetFolderMode());
+  for (const TscItemData* item : ItemsOnPage(items_, 0)) {
+    const SlotPosition at = SlotLayerPosition(grid_->Metrics(), item->index);
+    EXPECT_FLOAT_EQ(SceneOf(*item)->ItemLayer->Left(), at.left) << item->text;
+    EXPECT_FLOAT_EQ(SceneOf(*item)->ItemLayer->Top(), at.top) << item->text;
+  }
+  // And still there once the panel has closed.
+  Close();
+  for (const TscItemData* item : ItemsOnPage(items_, 0)) {
+    const SlotPosition at = SlotLayerPosition(grid_->Metrics(), item->index);
+    EXPECT_EQ(SceneOf(*item)->ItemLayer->Parent(), grid_->PageLayer(0)) << item->text;
+    EXPECT_FLOAT_EQ(SceneOf(*item)->ItemLayer->Left(), at.left) << item->text;
+  }
+}
+
+TEST_F(DragIntoFolders, ADropOnAFolderFillsItWithoutWaitingOrOpening) {
+  Load(Page(0, 2) + Folder(0, 2, "box", 2));
+  Join();
+  ASSERT_NO_FATAL_FAILURE(DropOn(L"p0.0", 0, 2));
+  EXPECT_FALSE(host_.visible);
+  EXPECT_EQ(Named(L"box").Children.size(), 3u);
+  EXPECT_EQ(Named(L"p0.0").ParentFolder, &Named(L"box"));
+  EXPECT_EQ(Order(0), L"p0.1 box ");
+  EXPECT_TRUE(services_.waits.empty());
+  EXPECT_EQ(services_.refreshed, std::vector<std::wstring>{L"box"});
+  EXPECT_FALSE(panel_->FolderOpen());
+}
+
+TEST_F(DragIntoFolders, ADropInsideTheOpenFolderSavesItsNewOrder) {
+  // Free placement too: nothing on the pages moves, the folder's order is still saved.
+  for (const bool arrange : {true, false}) {
+    SCOPED_TRACE(arrange);
+    settings_.AutoArrangeIcons = arrange;
+    ExpectADropInsideTheOpenFolderSaved();
+  }
+}
+
+void DragIntoFolders::ExpectADropInsideTheOpenFolderSaved() {
+  dragger_.reset();
+  panel_.reset();
+  ClearItems(items_, store_.document());
+  Load(Folder(0, 0, "box", 3) + Page(0, 2, 0));
+  Join();
+  Open(L"box");
+  TscItemData& dragged = Named(L"box.0");
+  // The press gave the child's icon the pointer; hiding its layer for the drag must
+  // not take it away, or the release would never reach the drag.
+  scene::ImageNode* icon = SceneOf(dragged)->IconImage;
+  scene_.CapturePointer(icon);
+  dragger_->StartDrag(dragged);
+  EXPECT_EQ(scene_.Captured(), icon);
+  // Right of the second child's icon, in the panel's first row: after it.
+  const scene::PointF second = IconCentre(1);
+  host_.pointer = {second.x + grid_->Metrics().icon_size, static_cast<float>(panel_->OpenFolderGeometry().content_top) + 30};
+  ManualTimers::Tick(dragger_->tmDrag());
+  ManualTimers::Tick(dragger_->tmMoveicon());
+  EXPECT_EQ(scene_.Captured(), icon);
+  dragger_->EndDrag(DragEndCause::Release);
+  EXPECT_EQ(dragged.index, 1);
+  EXPECT_TRUE(panel_->FolderOpen());
+  const std::string& xml = Saved();
+  auto index_in_file = [&](const std::string& text) {
+    const auto at = xml.find("text=\"" + text + "\"");
+    const std::string element = xml.substr(xml.rfind('<', at), xml.find('>', at) - xml.rfind('<', at));
+    const auto i = element.find("index=\"");
+    return i == std::string::npos ? 0 : std::stoi(element.substr(i + 7));
+  };
+  EXPECT_EQ(index_in_file("box.1"), 0);
+  EXPECT_EQ(index_in_file("box.0"), 1);
+  EXPECT_EQ(index_in_file("box.2"), 2);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ class FakeFolders final : public FolderDropTarget {
     if (refuse) return nullptr;
     if (made_new) *made_new = !target.isFolder;
     target.isFolder = true;  // the target stands for the folder it went into
+    // The folder part shows the dragged item inside the folder.
+    if (ItemScene* objects = SceneOf(dragged); objects && objects->ItemLayer) objects->ItemLayer->SetVisible(true);
     return &target;
   }
   void OpenNewFolder(TscItemData& folder) override { opened.push_back(folder.text); }
