@@ -79,16 +79,16 @@ bool SaveOption(const OptionWrite& write) {
       write.key);
 }
 
-const OptionsControlSpec* SpecNamed(std::wstring_view name) {
-  for (const OptionsControlSpec& spec : OptionsControlSpecs()) {
-    if (spec.name == name) return &spec;
+const OptionsControlEntry* ControlNamed(std::wstring_view name) {
+  for (const OptionsControlEntry& entry : OptionsControlTable()) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
 const SliderBinding* BindingOfSlider(int slider_id) {
-  const OptionsControlSpec* spec = FindOptionsControl(slider_id);
-  return spec ? FindSlider(spec->name) : nullptr;
+  const OptionsControlEntry* entry = FindOptionsControl(slider_id);
+  return entry ? FindSlider(entry->name) : nullptr;
 }
 
 void ShowMessage(const wchar_t* text, const std::wstring& detail = {}) {
@@ -208,19 +208,19 @@ void TfrmOptions::TranslateCaptions() {
     std::vector<std::wstring> captions;
     std::vector<HWND> groups;
     std::vector<std::wstring> group_captions;
-    for (const OptionsControlSpec& spec : OptionsControlSpecs()) {
-      if (spec.tab != page || spec.caption.empty()) continue;
+    for (const OptionsControlEntry& entry : OptionsControlTable()) {
+      if (entry.tab != page || entry.caption.empty()) continue;
       // The English text means its "&" as it stands ("Drag&Drop"); a translation
       // may name an access key with it.
-      std::wstring text = Translate(spec.caption);
-      if (text == spec.caption) text = LiteralAmpersands(text);
-      if (spec.id == kHudCheckBox3) text += L" (" + Translate(L"Improve performance and speed of response") + L")";
-      if (spec.id == kGrpFadeIn) text += L" ";
-      if (spec.kind == K::Group) {
-        groups.push_back(Control(spec.id));
+      std::wstring text = Translate(entry.caption);
+      if (text == entry.caption) text = LiteralAmpersands(text);
+      if (entry.id == kHudCheckBox3) text += L" (" + Translate(L"Improve performance and speed of response") + L")";
+      if (entry.id == kGrpFadeIn) text += L" ";
+      if (entry.kind == K::Group) {
+        groups.push_back(Control(entry.id));
         group_captions.push_back(std::move(text));
       } else {
-        windows.push_back(Control(spec.id));
+        windows.push_back(Control(entry.id));
         captions.push_back(std::move(text));
       }
     }
@@ -250,7 +250,7 @@ void TfrmOptions::FillControls() {
   filling_ = true;
   const LauncherSettings& s = CurrentSettings();
   for (const CheckBoxBinding& box : CheckBoxBindings()) {
-    if (const OptionsControlSpec* spec = SpecNamed(box.control)) SetChecked(Control(spec->id), CheckBoxState(box, s));
+    if (const OptionsControlEntry* entry = ControlNamed(box.control)) SetChecked(Control(entry->id), CheckBoxState(box, s));
   }
   const int fade = std::clamp(s.FadeInAnimationStyle, 0, 2);
   for (int i = 0; i < 3; ++i) SetChecked(Control(kHudRadioButton1 + i), i == fade);
@@ -442,9 +442,9 @@ bool TfrmOptions::OnNotify(const NMHDR& header, LRESULT* result) {
 
 void TfrmOptions::OnCommand(int id, int code) {
   if (!showing_ || filling_) return;
-  const OptionsControlSpec* spec = FindOptionsControl(id);
-  if (!spec) return;
-  switch (spec->kind) {
+  const OptionsControlEntry* entry = FindOptionsControl(id);
+  if (!entry) return;
+  switch (entry->kind) {
     case K::CheckBox:
       if (code == BN_CLICKED) OnCheckBox(id, IsChecked(Control(id)));
       return;
@@ -491,8 +491,8 @@ void TfrmOptions::OnCommand(int id, int code) {
 }
 
 void TfrmOptions::OnCheckBox(int id, bool checked) {
-  const OptionsControlSpec* spec = FindOptionsControl(id);
-  const CheckBoxBinding* box = spec ? FindCheckBox(spec->name) : nullptr;
+  const OptionsControlEntry* entry = FindOptionsControl(id);
+  const CheckBoxBinding* box = entry ? FindCheckBox(entry->name) : nullptr;
   if (!box) return;
   const LauncherSettings& s = CurrentSettings();
   switch (id) {

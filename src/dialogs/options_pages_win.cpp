@@ -21,7 +21,7 @@ constexpr int kBoxX = 452;
 constexpr int kBoxW = 70;
 
 // Tab order is table order: a label comes just before the control it names.
-constexpr OptionsControlSpec kSpecs[] = {
+constexpr OptionsControlEntry kControlTable[] = {
     // General
     {kChbAutorun, 0, K::CheckBox, L"chbAutorun", L"Auto run when Windows starts", 10, 10, 510, 20},
     {kHudCheckBox2, 0, K::CheckBox, L"HudCheckBox2", L"Enabled Desk Mode", 10, 10 + kRow, 510, 20},
@@ -145,10 +145,10 @@ struct Made {
   DWORD ex_style;
 };
 
-Made WindowOf(const OptionsControlSpec& spec) {
-  switch (spec.kind) {
+Made WindowOf(const OptionsControlEntry& entry) {
+  switch (entry.kind) {
     case K::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
-    case K::Radio: return {L"BUTTON", BS_AUTORADIOBUTTON | (spec.group_start ? WS_GROUP | WS_TABSTOP : 0), 0};
+    case K::Radio: return {L"BUTTON", BS_AUTORADIOBUTTON | (entry.group_start ? WS_GROUP | WS_TABSTOP : 0), 0};
     case K::Group: return {L"BUTTON", BS_GROUPBOX | WS_GROUP, 0};
     case K::Label: return {L"STATIC", SS_LEFT | WS_GROUP, 0};
     case K::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | WS_GROUP, 0};
@@ -171,11 +171,11 @@ BOOL CALLBACK SetFont(HWND child, LPARAM font) {
 
 }  // namespace
 
-std::span<const OptionsControlSpec> OptionsControlSpecs() { return kSpecs; }
+std::span<const OptionsControlEntry> OptionsControlTable() { return kControlTable; }
 
-const OptionsControlSpec* FindOptionsControl(int id) {
-  for (const OptionsControlSpec& spec : kSpecs) {
-    if (spec.id == id) return &spec;
+const OptionsControlEntry* FindOptionsControl(int id) {
+  for (const OptionsControlEntry& entry : kControlTable) {
+    if (entry.id == id) return &entry;
   }
   return nullptr;
 }
@@ -226,30 +226,30 @@ bool OptionsPages::Create(HWND dialog, const RECT& tab_rect) {
     pages_[static_cast<std::size_t>(i)] = page;
   }
   SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (const OptionsControlSpec& spec : kSpecs) {
-    if (!CreateControl(spec)) return false;
+  for (const OptionsControlEntry& entry : kControlTable) {
+    if (!CreateControl(entry)) return false;
   }
   for (HWND page : pages_) EnumChildWindows(page, &SetFont, reinterpret_cast<LPARAM>(font));
   return true;
 }
 
-bool OptionsPages::CreateControl(const OptionsControlSpec& spec) {
-  HWND page = Page(spec.tab);
-  if (spec.kind == K::NumberBox) {
+bool OptionsPages::CreateControl(const OptionsControlEntry& entry) {
+  HWND page = Page(entry.tab);
+  if (entry.kind == K::NumberBox) {
     auto box = std::make_unique<OptionsNumberBox>();
-    if (!box->Create(page, spec.id, spec.left, spec.top, spec.width, spec.height)) return false;
-    controls_.emplace_back(spec.id, box->hwnd());
-    boxes_.emplace_back(spec.id, std::move(box));
+    if (!box->Create(page, entry.id, entry.left, entry.top, entry.width, entry.height)) return false;
+    controls_.emplace_back(entry.id, box->hwnd());
+    boxes_.emplace_back(entry.id, std::move(box));
     return true;
   }
-  const Made made = WindowOf(spec);
-  const DWORD visible = spec.hidden ? 0 : WS_VISIBLE;
-  HWND control = CreateWindowExW(made.ex_style, made.window_class, L"", WS_CHILD | visible | made.style, spec.left,
-                                 spec.top, spec.width, spec.height, page,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleW(nullptr),
+  const Made made = WindowOf(entry);
+  const DWORD visible = entry.hidden ? 0 : WS_VISIBLE;
+  HWND control = CreateWindowExW(made.ex_style, made.window_class, L"", WS_CHILD | visible | made.style, entry.left,
+                                 entry.top, entry.width, entry.height, page,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), GetModuleHandleW(nullptr),
                                  nullptr);
   if (!control) return false;
-  controls_.emplace_back(spec.id, control);
+  controls_.emplace_back(entry.id, control);
   return true;
 }
 

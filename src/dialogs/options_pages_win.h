@@ -117,7 +117,7 @@ enum OptionsControl : int {
 enum class OptionsControlKind { CheckBox, Radio, Group, Label, Button, DropList, Slider, NumberBox, HotKey, Edit,
                                 Title, Link, Memo };
 
-struct OptionsControlSpec {
+struct OptionsControlEntry {
   int id;
   int tab;
   OptionsControlKind kind;
@@ -128,8 +128,8 @@ struct OptionsControlSpec {
   bool hidden = false;
 };
 
-std::span<const OptionsControlSpec> OptionsControlSpecs();
-const OptionsControlSpec* FindOptionsControl(int id);
+std::span<const OptionsControlEntry> OptionsControlTable();
+const OptionsControlEntry* FindOptionsControl(int id);
 
 // A slider and its number box.
 struct SliderPair {
@@ -161,7 +161,7 @@ class OptionsPages {
   void SetTitleFont(const wchar_t* face);
 
  private:
-  [[nodiscard]] bool CreateControl(const OptionsControlSpec& spec);
+  [[nodiscard]] bool CreateControl(const OptionsControlEntry& entry);
 
   HWND dialog_ = nullptr;
   HWND tab_ = nullptr;  // children of the dialog: they go with its window

@@ -78,8 +78,9 @@ HRESULT StandInSource::QueryInterface(REFIID riid, void** out) {
 HRESULT StandInSource::QueryContinueDrag(BOOL escape, DWORD) {
   if (escape) return DRAGDROP_S_CANCEL;
   // Under Wine the cursor position read back can lag behind the one set: after
-  // enough looks the user lets go wherever the pointer is.
-  if (++looks_ >= kMaxLooks) return DRAGDROP_S_DROP;
+  // enough looks, and long enough for a loaded machine to catch up, the user lets
+  // go wherever the pointer is.
+  if (++looks_ >= kMaxLooks && GetTickCount64() - started_ms_ >= kMaxHoldMs) return DRAGDROP_S_DROP;
   POINT now{};
   GetCursorPos(&now);
   if (now.x != point_.x || now.y != point_.y) {

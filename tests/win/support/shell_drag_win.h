@@ -47,7 +47,7 @@ class StandInData final : public IDataObject {
 // A user holding the pointer still at a screen point, then letting go.
 class StandInSource final : public IDropSource {
  public:
-  explicit StandInSource(POINT screen_point) : point_(screen_point) {}
+  explicit StandInSource(POINT screen_point) : point_(screen_point), started_ms_(GetTickCount64()) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
@@ -57,9 +57,11 @@ class StandInSource final : public IDropSource {
 
  private:
   static constexpr int kMaxLooks = 60;
+  static constexpr ULONGLONG kMaxHoldMs = 3000;
   POINT point_;
   int polls_ = 0;
   int looks_ = 0;
+  ULONGLONG started_ms_;
 };
 
 // Runs the system's drag loop with the data dropped at the screen point (the
