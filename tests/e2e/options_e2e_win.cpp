@@ -356,12 +356,18 @@ TEST_F(OptionsEndToEnd, ApplyWithFourColumnsLaysOutAndKeepsAnItemAddedMeanwhile)
     PumpUntil([&] { return SettingsHold("itemCountEveryRow=4"); }, 3s);
   }
   ASSERT_TRUE(SettingsHold("itemCountEveryRow=4"));
-  PumpFor(1500ms);
   EXPECT_NE(ReadBytes(install_.items_file()).find("regedit"), std::string::npos)
       << "Apply threw away the item added while the dialog was open";
+  // Four columns over 1720 pixels: the second one starts at 100 + 553. The reloaded
+  // icons come from the cache a moment after the layout, later on a loaded machine.
+  const auto second_column = [] {
+    return ScreenCapture().BrightCentreX(640, kIconTop - 5, 730, kIconTop + kIconSize + 5);
+  };
+  std::optional<double> second;
+  PumpUntil([&] { return (second = second_column()).has_value(); }, 10s);
+  PumpFor(500ms);  // the slide into the new slots ends
+  second = second_column();
   const ScreenCapture shot;
-  // Four columns over 1720 pixels: the second one starts at 100 + 553.
-  const std::optional<double> second = shot.BrightCentreX(640, kIconTop - 5, 730, kIconTop + kIconSize + 5);
   ASSERT_TRUE(second.has_value()) << "no icon in the second of four columns";
   EXPECT_NEAR(*second, 653 + kIconSize / 2.0, 4.0);
   EXPECT_FALSE(shot.BrightCentreX(370, kIconTop - 5, 440, kIconTop + kIconSize + 5).has_value())
