@@ -169,6 +169,17 @@ class OptionsEndToEnd : public LauncherEndToEnd {
     return box;
   }
 
+  // The launcher in front of the capture: under a loaded Wine it is now and then
+  // found hidden behind the dialog after a change (the change itself is in place,
+  // as Settings.ini shows), so it is shown again before the screen is read.
+  void ShowLauncherForCapture() {
+    if (IsWindowVisible(window_)) return;
+    std::printf("the launcher was hidden behind the options dialog; showing it again\n");
+    PostMessageW(window_, kMsgToggleLauncher, 0, 0);
+    PumpUntil([&] { return IsWindowVisible(window_) != FALSE; }, 5s);
+    PumpFor(1500ms);
+  }
+
   void CloseWithEsc(HWND dialog) {
     for (int attempt = 0; attempt < 3 && IsWindow(dialog); ++attempt) {
       SetForegroundWindow(dialog);
@@ -281,6 +292,9 @@ TEST_F(OptionsEndToEnd, ATypedMarginReachesTheFileAndTheScreenWhileTextThatIsNoN
   }
   ASSERT_TRUE(SettingsHold("pageMargins.Left=250"));
   PumpFor(500ms);
+  ShowLauncherForCapture();
+  PumpUntil([] { return ScreenCapture().BrightCentreX(240, kIconTop - 5, 330, kIconTop + kIconSize + 5).has_value(); },
+            5s);
   const ScreenCapture shot;
   const std::optional<double> centre = shot.BrightCentreX(240, kIconTop - 5, 330, kIconTop + kIconSize + 5);
   ASSERT_TRUE(centre.has_value()) << "no icon at the new margin";
@@ -329,6 +343,8 @@ TEST_F(OptionsEndToEnd, FiftyStepsOfTheMarginSliderEachReachTheFileAndTheLaunche
   }
   stepping = false;
   pinger.join();
+  // Arrow keys Wine still holds back must land here, not in the next test's launcher.
+  PumpFor(1s);
   ASSERT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), goal);
   EXPECT_EQ(TextOf(box), std::to_wstring(goal)) << "the number box follows the slider";
   EXPECT_TRUE(PumpUntil([&] { return SettingsHold("pageMargins.Left=" + std::to_string(goal)); }, 3s));
@@ -364,10 +380,12 @@ TEST_F(OptionsEndToEnd, ApplyWithFourColumnsLaysOutAndKeepsAnItemAddedMeanwhile)
     return ScreenCapture().BrightCentreX(640, kIconTop - 5, 730, kIconTop + kIconSize + 5);
   };
   std::optional<double> second;
+  ShowLauncherForCapture();
   PumpUntil([&] { return (second = second_column()).has_value(); }, 10s);
   PumpFor(500ms);  // the slide into the new slots ends
   second = second_column();
   const ScreenCapture shot;
+  shot.SaveBmp(ThisProgramFolder() + L"options_e2e_apply.bmp");
   ASSERT_TRUE(second.has_value()) << "no icon in the second of four columns";
   EXPECT_NEAR(*second, 653 + kIconSize / 2.0, 4.0);
   EXPECT_FALSE(shot.BrightCentreX(370, kIconTop - 5, 440, kIconTop + kIconSize + 5).has_value())

@@ -81,6 +81,13 @@ HRESULT StandInSource::QueryContinueDrag(BOOL escape, DWORD) {
   // enough looks, and long enough for a loaded machine to catch up, the user lets
   // go wherever the pointer is.
   if (++looks_ >= kMaxLooks && GetTickCount64() - started_ms_ >= kMaxHoldMs) return DRAGDROP_S_DROP;
+  // A first nudge beside the point: the drag loop then sees the pointer arrive at
+  // the point itself, however late the move before the drag was delivered.
+  if (looks_ == 1) {
+    SetCursorPos(point_.x + 1, point_.y);
+    polls_ = 0;
+    return S_OK;
+  }
   POINT now{};
   GetCursorPos(&now);
   if (now.x != point_.x || now.y != point_.y) {
