@@ -153,30 +153,20 @@ class Folders : public GridFixture {
     scene_.Advance(0);
   }
 
-  TscItemData& Named(const std::wstring& text) {
-    for (const auto& e : items_) {
-      if (e.item->text == text) return *e.item;
-      for (const auto& c : e.item->Children) {
-        if (c.item->text == text) return *c.item;
-      }
-    }
-    ADD_FAILURE() << "no item";
-    return *items_[0].item;
-  }
   bool TopLevel(const std::wstring& text) const {
     for (const auto& e : items_) {
       if (e.item->text == text) return true;
     }
     return false;
   }
-  scene::Node* LayerParent(const std::wstring& text) { return SceneOf(Named(text))->ItemLayer->Parent(); }
+  scene::Node* LayerParent(const std::wstring& text) { return SceneOf(ItemNamed(text))->ItemLayer->Parent(); }
   // Runs every animation to its end.
   void Settle() {
     clock_.Advance(1);
     scene_.Advance(clock_.NowSeconds());
   }
   void Open(const std::wstring& folder) {
-    panel_->SetFolderOpen(Named(folder), true);
+    panel_->SetFolderOpen(ItemNamed(folder), true);
     Settle();
     ManualTimers::Tick(panel_->tmAfterSetFolderMode());
   }
@@ -264,7 +254,7 @@ TEST(FolderRows, ChildrenFillWholeRows) {
 
 TEST_F(Folders, OpeningSplitsThePageIntoRowsAndClosingPutsEverythingBack) {
   Load(Page(0, 14, 3) + Folder(0, 3, "box", 2));
-  TscItemData& box = Named(L"box");
+  TscItemData& box = ItemNamed(L"box");
   scene::Node* page = grid_->PageLayer(0);
   panel_->SetFolderOpen(box, true);
   EXPECT_TRUE(panel_->FolderOpen());
@@ -289,7 +279,7 @@ TEST_F(Folders, OpeningSplitsThePageIntoRowsAndClosingPutsEverythingBack) {
   EXPECT_EQ(panel_->fbgCap().Text(), L"box");
   EXPECT_EQ(grid_->lpi().Opacity(), 0);
   // The children sit in their folder slots, laid out from the layout's top.
-  EXPECT_EQ(SceneOf(Named(L"box.1"))->ItemLayer->Left(), FolderChildPosition(grid_->Metrics(), 1).left);
+  EXPECT_EQ(SceneOf(ItemNamed(L"box.1"))->ItemLayer->Left(), FolderChildPosition(grid_->Metrics(), 1).left);
 
   Close();
   Settle();
@@ -299,7 +289,7 @@ TEST_F(Folders, OpeningSplitsThePageIntoRowsAndClosingPutsEverythingBack) {
   EXPECT_FALSE(SceneOf(box)->FolderLayout->Visible());
   EXPECT_TRUE(SceneOf(box)->CaptionText->Visible());
   EXPECT_EQ(panel_->FolderBackdrop().Parent(), &grid_->RootMain());
-  EXPECT_EQ(SceneOf(Named(L"p0.7"))->ItemLayer->Top(), SlotLayerPosition(grid_->Metrics(), 7).top);
+  EXPECT_EQ(SceneOf(ItemNamed(L"p0.7"))->ItemLayer->Top(), SlotLayerPosition(grid_->Metrics(), 7).top);
   EXPECT_EQ(services_.refreshed, std::vector<std::wstring>{L"box"});
   EXPECT_EQ(grid_->lpi().Opacity(), 1);
 }
@@ -324,8 +314,8 @@ TEST_F(Folders, ABottomRowFolderScrollsThePageUpAndBackOnClose) {
 TEST_F(Folders, ClosingAFolderLeftWithOneChildDissolvesIt) {
   Load(Page(0, 2) + Folder(0, 2, "box", 2));
   Open(L"box");
-  TscItemData& box = Named(L"box");
-  ASSERT_TRUE(panel_->Items().MoveOutOfFolder(Named(L"box.0"), box));
+  TscItemData& box = ItemNamed(L"box");
+  ASSERT_TRUE(panel_->Items().MoveOutOfFolder(ItemNamed(L"box.0"), box));
   Close();
   EXPECT_FALSE(box.isFolder);
   EXPECT_EQ(box.text, L"box.1");
@@ -350,7 +340,7 @@ TEST_F(Folders, BackdropPressLeavesEditModeFirstThenCloses) {
 
 TEST_F(Folders, ForgettingTheOpenFolderClosesAtOnceWithoutDissolving) {
   Load(Page(0, 8, 1) + Folder(0, 1, "box", 1));
-  TscItemData& box = Named(L"box");
+  TscItemData& box = ItemNamed(L"box");
   panel_->SetFolderOpen(box, true);  // still opening
   panel_->ForgetFolder(box);
   EXPECT_FALSE(panel_->FolderOpen());
@@ -383,7 +373,7 @@ TEST_F(Folders, APageTeardownTakesThePanelBackFirst) {
 TEST_F(Folders, TypedNameRenamesAtOnceAndEnterEndsEditing) {
   Load(Folder(0, 0, "box", 2));
   Open(L"box");
-  TscItemData& box = Named(L"box");
+  TscItemData& box = ItemNamed(L"box");
   const scene::RectF at = panel_->fbgCap().ScreenBounds();
   const scene::PointF centre{at.left + at.Width() / 2, at.top + at.Height() / 2};
   scene_.PointerDown(centre, scene::PointerButton::Left, {});
@@ -408,7 +398,7 @@ TEST_F(Folders, TypedNameRenamesAtOnceAndEnterEndsEditing) {
 TEST_F(Folders, ANewFolderOpensWithItsNameReadyToType) {
   Load(Page(0, 2));
   bool made = false;
-  TscItemData* folder = panel_->DropOntoItem(Named(L"p0.1"), Named(L"p0.0"), &made);
+  TscItemData* folder = panel_->DropOntoItem(ItemNamed(L"p0.1"), ItemNamed(L"p0.0"), &made);
   ASSERT_TRUE(folder && made);
   panel_->OpenNewFolder(*folder);
   EXPECT_EQ(services_.waits, std::vector<std::uint32_t>{50});
@@ -425,8 +415,8 @@ TEST_F(Folders, ANewFolderOpensWithItsNameReadyToType) {
 
 TEST_F(Folders, MoveIntoFolderKeepsTheElementAndAppendsTheChild) {
   Load(Page(0, 3) + Folder(0, 3, "box", 2));
-  TscItemData& item = Named(L"p0.1");
-  TscItemData& box = Named(L"box");
+  TscItemData& item = ItemNamed(L"p0.1");
+  TscItemData& box = ItemNamed(L"box");
   XmlElement* element = item.ItemNode;
   ASSERT_TRUE(panel_->Items().MoveIntoFolder(item, box));
   EXPECT_EQ(item.ItemNode, element);
@@ -448,7 +438,7 @@ TEST_F(Folders, MoveIntoFolderKeepsTheElementAndAppendsTheChild) {
   EXPECT_NE(moved.find("page=\"0\""), std::string::npos) << moved;
   EXPECT_NE(moved.find("index=\"2\""), std::string::npos) << moved;
   // Nothing moves into what is no folder, or into itself.
-  EXPECT_FALSE(panel_->Items().MoveIntoFolder(Named(L"p0.0"), Named(L"p0.2")));
+  EXPECT_FALSE(panel_->Items().MoveIntoFolder(ItemNamed(L"p0.0"), ItemNamed(L"p0.2")));
   EXPECT_FALSE(panel_->Items().MoveIntoFolder(box, box));
 }
 
@@ -501,16 +491,16 @@ TEST(FolderSlots, ADraggedOutChildTakesTheFirstFreeSlotFromTheCurrentPageOn) {
 TEST_F(Folders, MoveOutOfFolderFillsAGapOrTheNextPage) {
   settings_.AutoArrangeIcons = false;  // the gap at 5 stays
   Load(Page(0, 35, 5) + Folder(1, 0, "box", 3) + Page(1, 3, 0));
-  TscItemData& box = Named(L"box");
-  ASSERT_TRUE(panel_->Items().MoveOutOfFolder(Named(L"box.0"), box));
-  EXPECT_EQ(Named(L"box.0").page, 0);
-  EXPECT_EQ(Named(L"box.0").index, 5);
+  TscItemData& box = ItemNamed(L"box");
+  ASSERT_TRUE(panel_->Items().MoveOutOfFolder(ItemNamed(L"box.0"), box));
+  EXPECT_EQ(ItemNamed(L"box.0").page, 0);
+  EXPECT_EQ(ItemNamed(L"box.0").index, 5);
   EXPECT_EQ(LayerParent(L"box.0"), grid_->PageLayer(0));
   EXPECT_EQ(PageCount(0), 35);
   // The current page is full now: the next child goes to the next page's end.
-  ASSERT_TRUE(panel_->Items().MoveOutOfFolder(Named(L"box.1"), box));
-  EXPECT_EQ(Named(L"box.1").page, 1);
-  EXPECT_EQ(Named(L"box.1").index, 3);
+  ASSERT_TRUE(panel_->Items().MoveOutOfFolder(ItemNamed(L"box.1"), box));
+  EXPECT_EQ(ItemNamed(L"box.1").page, 1);
+  EXPECT_EQ(ItemNamed(L"box.1").index, 3);
   EXPECT_EQ(box.Children.size(), 1u);
   EXPECT_EQ(store_.document().modified(), false);  // saved
   const std::string& xml = Saved();
@@ -529,8 +519,8 @@ TEST_F(Folders, MoveOutOfFolderIsRefusedWhenNoSlotIsFree) {
   Load(xml);
   ASSERT_EQ(static_cast<int>(items_.size()), grid_->ItemCapacity());
   const std::string before = Saved();
-  TscItemData& box = Named(L"box");
-  EXPECT_FALSE(panel_->Items().MoveOutOfFolder(Named(L"box.0"), box));
+  TscItemData& box = ItemNamed(L"box");
+  EXPECT_FALSE(panel_->Items().MoveOutOfFolder(ItemNamed(L"box.0"), box));
   EXPECT_EQ(box.Children.size(), 2u);
   EXPECT_EQ(static_cast<int>(items_.size()), grid_->ItemCapacity());
   EXPECT_EQ(Saved(), before);
@@ -539,12 +529,12 @@ TEST_F(Folders, MoveOutOfFolderIsRefusedWhenNoSlotIsFree) {
 TEST_F(Folders, DraggingAChildOutOfThePanelMovesItOutAndCloses) {
   Load(Page(0, 4) + Folder(0, 4, "box", 3));
   Open(L"box");
-  drag_.dragged = &Named(L"box.2");
+  drag_.dragged = &ItemNamed(L"box.2");
   drag_.pointer = {500, static_cast<float>(panel_->OpenFolderGeometry().panel_top - 5)};
   panel_->StartDragOutWatch();
   ManualTimers::Tick(panel_->tmDragOutFolder());
   EXPECT_TRUE(TopLevel(L"box.2"));
-  EXPECT_EQ(Named(L"box.2").index, 5);
+  EXPECT_EQ(ItemNamed(L"box.2").index, 5);
   EXPECT_FALSE(panel_->FolderOpen());
   EXPECT_EQ(drag_.reorders, 1);
   EXPECT_EQ(services_.waits, (std::vector<std::uint32_t>{20, 20, 300}));
@@ -552,12 +542,12 @@ TEST_F(Folders, DraggingAChildOutOfThePanelMovesItOutAndCloses) {
   Settle();
   ManualTimers::Tick(panel_->tmAfterSetFolderMode());
   Open(L"box");
-  drag_.dragged = &Named(L"box.1");
+  drag_.dragged = &ItemNamed(L"box.1");
   drag_.pointer = {500, static_cast<float>(panel_->OpenFolderGeometry().content_top + 10)};
   panel_->StartDragOutWatch();
   ManualTimers::Tick(panel_->tmDragOutFolder());
   EXPECT_TRUE(panel_->FolderOpen());
-  EXPECT_EQ(Named(L"box.1").ParentFolder, &Named(L"box"));
+  EXPECT_EQ(ItemNamed(L"box.1").ParentFolder, &ItemNamed(L"box"));
 }
 
 // ---- Dissolving -------------------------------------------------------------------
@@ -566,7 +556,7 @@ TEST_F(Folders, DissolveFolderTakesOverTheChildsShortcutAndKeepsItsIcon) {
   Load(Page(0, 2) + "<item text=\"box\" isFolder=\"true\" folderGUID=\"{G}\" customfolderIcon=\"true\" page=\"0\" "
                     "index=\"2\"><item text=\"Calc\" path=\"C:\\calc.exe\" arguments=\"-x\" description=\"d\" "
                     "hotkey=\"Ctrl+K\" icon=\"calc.png\" showCmd=\"3\"/></item>");
-  TscItemData& box = Named(L"box");
+  TscItemData& box = ItemNamed(L"box");
   const XmlElement* element = box.ItemNode;
   ASSERT_TRUE(panel_->Items().DissolveFolder(box));
   EXPECT_FALSE(box.isFolder);
@@ -594,7 +584,7 @@ TEST_F(Folders, DissolveFolderTakesOverTheChildsShortcutAndKeepsItsIcon) {
   EXPECT_EQ(xml.find("folderGUID"), std::string::npos);
   EXPECT_EQ(xml.find("customfolderIcon"), std::string::npos);
   // Only a folder with exactly one child dissolves.
-  EXPECT_FALSE(panel_->Items().DissolveFolder(Named(L"p0.0")));
+  EXPECT_FALSE(panel_->Items().DissolveFolder(ItemNamed(L"p0.0")));
 }
 
 TEST_F(Folders, DissolveSingleChildFoldersSkipsTheOpenOneAndFindsEachAgain) {
@@ -603,14 +593,14 @@ TEST_F(Folders, DissolveSingleChildFoldersSkipsTheOpenOneAndFindsEachAgain) {
   Open(L"b");
   // The wait between two folders lets a deletion in.
   services_.during_wait = [this] {
-    const std::shared_ptr<TscItemData> held = items_.Remove(&Named(L"c"));
+    const std::shared_ptr<TscItemData> held = items_.Remove(&ItemNamed(L"c"));
     FreeItem(*held);
   };
   panel_->DissolveSingleChildFolders();
-  EXPECT_FALSE(Named(L"a.0").isFolder);
+  EXPECT_FALSE(ItemNamed(L"a.0").isFolder);
   EXPECT_TRUE(TopLevel(L"a.0"));
-  EXPECT_TRUE(Named(L"b").isFolder);
-  EXPECT_TRUE(Named(L"d").isFolder);
+  EXPECT_TRUE(ItemNamed(L"b").isFolder);
+  EXPECT_TRUE(ItemNamed(L"d").isFolder);
   EXPECT_EQ(services_.deleted_icons, std::vector<std::wstring>{L"{A}"});
 }
 
@@ -618,8 +608,8 @@ TEST_F(Folders, DissolveSingleChildFoldersSkipsTheOpenOneAndFindsEachAgain) {
 
 TEST_F(Folders, DropOntoAShortcutMakesAFolderInItsSlot) {
   Load(Page(0, 4));
-  TscItemData& target = Named(L"p0.1");
-  TscItemData& dragged = Named(L"p0.3");
+  TscItemData& target = ItemNamed(L"p0.1");
+  TscItemData& dragged = ItemNamed(L"p0.3");
   bool made = false;
   TscItemData* folder = panel_->DropOntoItem(dragged, target, &made);
   ASSERT_NE(folder, nullptr);
@@ -635,7 +625,7 @@ TEST_F(Folders, DropOntoAShortcutMakesAFolderInItsSlot) {
   EXPECT_EQ(services_.refreshed, std::vector<std::wstring>{L"[NewFolder]"});
   EXPECT_TRUE(SceneOf(*folder)->ShadowImage->Visible());
   // AutoArrangeIcons closes the page up: the folder keeps slot 1, p0.2 stays at 2.
-  EXPECT_EQ(Named(L"p0.2").index, 2);
+  EXPECT_EQ(ItemNamed(L"p0.2").index, 2);
   EXPECT_EQ(PageCount(0), 3);
   EXPECT_FALSE(store_.document().modified());
   const std::string& xml = Saved();
@@ -648,19 +638,19 @@ TEST_F(Folders, DropOntoAShortcutMakesAFolderInItsSlot) {
 TEST_F(Folders, DropOntoAFolderAddsTheLastChildAndOpensNothing) {
   Load(Page(0, 2) + Folder(0, 2, "box", 2));
   bool made = true;
-  TscItemData* folder = panel_->DropOntoItem(Named(L"p0.0"), Named(L"box"), &made);
-  ASSERT_EQ(folder, &Named(L"box"));
+  TscItemData* folder = panel_->DropOntoItem(ItemNamed(L"p0.0"), ItemNamed(L"box"), &made);
+  ASSERT_EQ(folder, &ItemNamed(L"box"));
   EXPECT_FALSE(made);
   EXPECT_EQ(folder->Children.size(), 3u);
-  EXPECT_EQ(Named(L"p0.0").index, 2);
+  EXPECT_EQ(ItemNamed(L"p0.0").index, 2);
   EXPECT_FALSE(panel_->FolderOpen());
   EXPECT_EQ(services_.refreshed, std::vector<std::wstring>{L"box"});
 }
 
 TEST_F(Folders, AFolderMakingThatFailsUndoesItself) {
   Load(Page(0, 3));
-  TscItemData& target = Named(L"p0.1");
-  TscItemData& dragged = Named(L"p0.2");
+  TscItemData& target = ItemNamed(L"p0.1");
+  TscItemData& dragged = ItemNamed(L"p0.2");
   const std::string before = Saved();
   // The dragged item lost its element (its file entry is gone): it cannot move in.
   XmlElement* element = dragged.ItemNode;
@@ -688,10 +678,10 @@ TEST_F(Folders, ChildrenReorderAroundTheDraggedOne) {
   Open(L"box");
   auto order = [this] {
     std::wstring names;
-    for (const auto& c : Named(L"box").Children) names += c.item->text.substr(4) + L" ";
+    for (const auto& c : ItemNamed(L"box").Children) names += c.item->text.substr(4) + L" ";
     return names;
   };
-  TscItemData& dragged = Named(L"box.1");
+  TscItemData& dragged = ItemNamed(L"box.1");
   panel_->ReorderFolderChild(dragged, 4);  // before slot 4
   EXPECT_EQ(order(), L"0 2 3 1 4 ");
   panel_->ReorderFolderChild(dragged, 0);
@@ -699,7 +689,7 @@ TEST_F(Folders, ChildrenReorderAroundTheDraggedOne) {
   panel_->ReorderFolderChild(dragged, 9);  // past the end: last
   EXPECT_EQ(order(), L"0 2 3 4 1 ");
   Settle();
-  for (const auto& c : Named(L"box").Children) {
+  for (const auto& c : ItemNamed(L"box").Children) {
     EXPECT_EQ(SceneOf(*c.item)->ItemLayer->Left(), FolderChildPosition(grid_->Metrics(), c.item->index).left);
   }
 }
@@ -754,7 +744,7 @@ class DragIntoFolders : public Folders {
             static_cast<float>(m.margin_top + (slot / m.columns) * (m.cell_height + m.vert_space) + m.icon_size / 2)};
   }
   void DropOn(const std::wstring& dragged, int page, int slot) {
-    dragger_->StartDrag(Named(dragged));
+    dragger_->StartDrag(ItemNamed(dragged));
     ASSERT_TRUE(host_.visible);
     if (page != grid_->CurrentPage()) grid_->GoToPage(page, /*animated=*/false);
     host_.pointer = IconCentre(slot);
@@ -842,8 +832,8 @@ TEST_F(DragIntoFolders, ADropOnAFolderFillsItWithoutWaitingOrOpening) {
   Join();
   ASSERT_NO_FATAL_FAILURE(DropOn(L"p0.0", 0, 2));
   EXPECT_FALSE(host_.visible);
-  EXPECT_EQ(Named(L"box").Children.size(), 3u);
-  EXPECT_EQ(Named(L"p0.0").ParentFolder, &Named(L"box"));
+  EXPECT_EQ(ItemNamed(L"box").Children.size(), 3u);
+  EXPECT_EQ(ItemNamed(L"p0.0").ParentFolder, &ItemNamed(L"box"));
   EXPECT_EQ(Order(0), L"p0.1 box ");
   EXPECT_TRUE(services_.waits.empty());
   EXPECT_EQ(services_.refreshed, std::vector<std::wstring>{L"box"});
@@ -866,7 +856,7 @@ void DragIntoFolders::ExpectADropInsideTheOpenFolderSaved() {
   Load(Folder(0, 0, "box", 3) + Page(0, 2, 0));
   Join();
   Open(L"box");
-  TscItemData& dragged = Named(L"box.0");
+  TscItemData& dragged = ItemNamed(L"box.0");
   // The press gave the child's icon the pointer; hiding its layer for the drag must
   // not take it away, or the release would never reach the drag.
   scene::ImageNode* icon = SceneOf(dragged)->IconImage;

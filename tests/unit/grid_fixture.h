@@ -72,6 +72,18 @@ class GridFixture : public testing::Test {
     grid_->LayoutItems(items_, document);
   }
 
+  // A top-level item or folder child by its caption; a failure when there is none.
+  TscItemData& ItemNamed(const std::wstring& text) {
+    for (const auto& e : items_) {
+      if (e.item->text == text) return *e.item;
+      for (const auto& c : e.item->Children) {
+        if (c.item->text == text) return *c.item;
+      }
+    }
+    ADD_FAILURE() << "no item";
+    return *items_[0].item;
+  }
+
   static std::string Item(int page, int index, const std::string& text = "x") {
     return "<item text=\"" + text + "\" path=\"C:\\\\" + text + ".exe\" page=\"" +
            std::to_string(page) + "\" index=\"" + std::to_string(index) + "\"/>";

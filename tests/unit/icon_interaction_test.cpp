@@ -182,16 +182,6 @@ class Interaction : public GridFixture {
     scene_.Advance(0);
   }
 
-  TscItemData& ItemNamed(const std::wstring& text) {
-    for (const auto& e : items_) {
-      if (e.item->text == text) return *e.item;
-      for (const auto& c : e.item->Children) {
-        if (c.item->text == text) return *c.item;
-      }
-    }
-    ADD_FAILURE() << "no item";
-    return *items_[0].item;
-  }
   bool Listed(const std::wstring& text) const {
     for (const auto& e : items_) {
       if (e.item->text == text) return true;
